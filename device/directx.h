@@ -1,0 +1,30 @@
+// The device wrapper: the Direct3D object and the one device everything is
+// drawn on, created windowed for a 1024 x 768 back buffer with fixed states.
+#pragma once
+
+#include "platform/d3d9.h"
+
+// Writes one log line naming a failed Direct3D or D3DX result after the
+// context text. True only for a result of exactly 0.
+bool CheckHR(HRESULT result, const char* context);
+
+class cDirectX {
+public:
+    // Creates the device for g_hWnd and sets its render states; a failed
+    // initialisation is logged and posts a quit message with exit code -1.
+    cDirectX();
+    ~cDirectX();
+    cDirectX(const cDirectX&) = delete;
+    cDirectX& operator=(const cDirectX&) = delete;
+
+    // Probes the default adapter, logs what it finds and creates the device.
+    // 0 on success, -1 without a window, else the failing result.
+    HRESULT InitDX(bool windowed);
+    // The fixed render, texture-stage and sampler states all drawing relies on.
+    void InitStates();
+
+    IDirect3D9* d3d = nullptr;
+    IDirect3DDevice9* device = nullptr;
+    HWND window = nullptr;
+    bool windowed = false;
+};
