@@ -1,0 +1,122 @@
+#include "drawables/arrow.h"
+
+#include "device/directx.h"
+#include "drawables/line_geometry.h"
+
+namespace {
+
+constexpr int kArrowVertices = 12;  // six for the shaft, six for the head
+constexpr int kHeadVertices = 6;
+constexpr UINT kShaftAndHeadTriangles = 4;
+constexpr UINT kHeadTriangles = 2;
+
+}  // namespace
+
+cArrow::cArrow(IDirect3DDevice9* device, float length, float width, D3DCOLOR color)
+    : cLine(device, length, width, color) {
+    m_HeadLength = 20;
+    m_HeadWidth = 3;
+}
+
+cArrow::~cArrow() {
+    if (m_pVertexBuffer) {
+        m_pVertexBuffer->Release();
+        m_pVertexBuffer = nullptr;
+    }
+}
+
+HRESULT cArrow::CreateVertices() {
+    // Normal and direction from the end points, not from m_Direction.
+    const D3DXVECTOR2 n = LineNormal(m_Start, m_End);
+    const D3DXVECTOR2 d = NormalizeOrZero(m_End - m_Start);
+    float length = m_Length;
+
+    m_PrimitiveType = D3DPT_TRIANGLELIST;
+    m_VertexCount = kArrowVertices;
+    if (m_pVertexBuffer) {
+        m_pVertexBuffer->Release();
+        m_pVertexBuffer = nullptr;
+    }
+    if (!m_pDevice) {
+        return E_FAIL;
+    }
+    m_Result = m_pDevice->CreateVertexBuffer(kArrowVertices * kLineVertexStride, 0, kLineVertexFVF, D3DPOOL_MANAGED,
+                                             &m_pVertexBuffer, nullptr);
+    if (!CheckHR(m_Result, "FEHLER - cLine::Draw - CreateVertexBuffer \n") || !m_pVertexBuffer) {
+        m_pVertexBuffer = nullptr;
+        return m_Result;
+    }
+
+    LineVertex* vertices = nullptr;
+    const HRESULT locked = m_pVertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&vertices), 0);
+    if (locked != D3D_OK || !vertices) {
+        m_PrimitiveCount = 0;
+        return locked != D3D_OK ? locked : E_FAIL;
+    }
+    const D3DXVECTOR2 o = n * (m_Width * 0.5f);
+    const D3DCOLOR color = m_EndColor;
+
+    // Head length h in pixels and half base width w in half line widths.
+    int h = m_HeadLength;
+    int w = m_HeadWidth;
+    LineVertex* head = vertices;
+    if (length > static_cast<float>(m_HeadLength)) {
+        m_PrimitiveCount = kShaftAndHeadTriangles;
+        const D3DXVECTOR2 base = m_End - d * static_cast<float>(h);
+        vertices[0] = MakeLineVertex(base + o, color);
+        vertices[1] = MakeLineVertex(m_Start + o, color);
+        vertices[2] = MakeLineVertex(m_Start - o, color);
+        vertices[3] = MakeLineVertex(m_Start - o, color);
+        vertices[4] = MakeLineVertex(base - o, color);
+        vertices[5] = MakeLineVertex(base + o, color);
+        head = vertices + kHeadVertices;
+    } else {
+        // Shorter than its head: the head alone, shrunk in proportion.
+        // (length > 0 here implies m_HeadLength > 0.)
+        if (!(length > 0.0f)) {
+            length = 0.0f;
+        }
+        m_PrimitiveCount = kHeadTriangles;
+        h = static_cast<int>(length);
+        w = length > 0.0f ? static_cast<int>(m_HeadWidth * length / m_HeadLength + 0.5f) : 0;
+    }
+
+    const D3DXVECTOR2 a = d * static_cast<float>(h);
+    const D3DXVECTOR2 b = o * static_cast<float>(w);
+    const D3DXVECTOR2 middle = m_End - a;  // centre of the head's base
+    head[0] = MakeLineVertex(m_End, color);
+    head[1] = MakeLineVertex(middle + b, color);
+    head[2] = MakeLineVertex(middle, color);
+    head[3] = MakeLineVertex(m_End, color);
+    head[4] = MakeLineVertex(middle, color);
+    head[5] = MakeLineVertex(middle - b, color);
+    m_pVertexBuffer->Unlock();
+
+    // End points that coincide: no direction, nothing to draw.
+    if (IsZero(n)) {
+        m_PrimitiveCount = 0;
+    }
+    return S_OK;
+}
+
+HRESULT cArrow::Render() {
+    if (!m_pDevice || !m_pVertexBuffer || m_PrimitiveCount == 0) {
+        return S_OK;
+    }
+    m_pDevice->SetFVF(kLineVertexFVF);
+    m_pDevice->SetVertexShader(nullptr);
+    m_Result = m_pDevice->SetTexture(0, nullptr);
+    m_pDevice->SetTransform(D3DTS_WORLD, &m_matWorld);
+
+    m_Result = m_pDevice->SetStreamSource(0, m_pVertexBuffer, 0, kLineVertexStride);
+    if (!CheckHR(m_Result, "FEHLER - cLine::Draw - SetStreamSource \n")) {
+        return m_Result;
+    }
+    // Unlike a plain line, the arrow leaves lighting alone.
+    m_pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
+    m_Result = m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, m_PrimitiveCount);
+    if (!CheckHR(m_Result, "FEHLER - cLine::Draw - DrawIndexedPrimitive \n")) {
+        return m_Result;
+    }
+    return S_OK;
+}
