@@ -1,0 +1,83 @@
+#include "gui/viewport.h"
+
+#include <climits>
+
+#include "app/globals.h"
+#include "gui/entry_list.h"
+
+namespace {
+constexpr float kNearPlane = 0.1f;
+constexpr float kFarPlane = 1000.0f;
+constexpr float kViewDepth = 0.2f;
+}  // namespace
+
+cViewport::cViewport(IDirect3DDevice9* device) : m_pDevice(device) {
+    m_Viewport.X = 0;
+    m_Viewport.Y = 0;
+    m_Viewport.Width = 1024;
+    m_Viewport.Height = 768;
+    m_Viewport.MinZ = 0.0f;
+    m_Viewport.MaxZ = 1.0f;
+    D3DXMatrixIdentity(&m_matProjection);
+    D3DXMatrixIdentity(&m_matView);
+}
+
+void cViewport::UpdateProjection() {
+    D3DXMatrixOrthoLH(&m_matProjection, static_cast<float>(m_Width), static_cast<float>(m_Height), kNearPlane,
+                      kFarPlane);
+}
+
+void cViewport::UpdateView() {
+    const float w = static_cast<float>(m_Width);
+    const float h = static_cast<float>(m_Height);
+    m_matView = D3DXMATRIX();  // all zeros
+    m_matView._11 = 1.0f;
+    m_matView._22 = -1.0f;
+    m_matView._33 = 1.0f;
+    m_matView._44 = 1.0f;
+    m_matView._41 = 0.5f * w - w;
+    m_matView._42 = h - 0.5f * h;
+    m_matView._43 = kViewDepth;
+}
+
+int cViewport::Add(cObject* object) {
+    return AddEntry(m_Objects, m_Count, object);
+}
+
+void cViewport::SetVisible(int index, bool visible) {
+    SetEntryVisible(m_Objects, index, visible);
+}
+
+void cViewport::RenderAll() {
+    const double frameRate = g_frameRate;
+    if (m_pDevice) {
+        m_pDevice->SetTransform(D3DTS_PROJECTION, &m_matProjection);
+        m_pDevice->SetTransform(D3DTS_VIEW, &m_matView);
+    }
+    for (int i = 0; i < m_Count; ++i) {
+        cObject* object = EntryAt(m_Objects, i);
+        if (!object) {
+            continue;
+        }
+        StepAnimation(*object, frameRate);
+        if (object->m_Visible) {
+            object->Render();
+        }
+    }
+}
+
+// With rate r the frame advances when frameRate / r passes have been counted;
+// a rate of 0 gives an infinite quotient and the frame never changes.
+void cViewport::StepAnimation(cObject& object, double frameRate) {
+    const bool still = object.m_AnimationRate == 0;
+    if (!still && frameRate / static_cast<double>(object.m_AnimationRate) <= object.m_AnimationCounter) {
+        const int next = object.m_CurrentFrame + 1;
+        object.m_CurrentFrame = next < object.m_FrameCount ? next : 0;
+        object.m_AnimationCounter = 0;
+        return;
+    }
+    // A still picture counts forever; stop at the top instead of overflowing.
+    if (object.m_AnimationCounter < INT_MAX) {
+        ++object.m_AnimationCounter;
+    }
+}
