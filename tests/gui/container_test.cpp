@@ -1,0 +1,172 @@
+// The widget container and the scene layer: indices, visibility, drawing,
+// key delivery and the frame animation.
+#include "gui/gui.h"
+#include "gui/viewport.h"
+
+#include "app/globals.h"
+#include "gui/button.h"
+#include "gui_fixture.h"
+
+namespace {
+
+TEST_F(GuiTest, AddHandsOutIndicesInOrder) {
+    cViewport viewport(m_Device);
+    cObject a, b, c;
+    EXPECT_EQ(m_GUI.Add(&a), 0);
+    EXPECT_EQ(m_GUI.Add(&b), 1);
+    EXPECT_EQ(m_GUI.Add(&c), 2);
+    EXPECT_EQ(m_GUI.m_Count, 3);
+    EXPECT_EQ(m_GUI.m_Widgets[1], &b);
+    EXPECT_EQ(viewport.Add(&c), 0);
+    EXPECT_EQ(viewport.Add(&a), 1);
+    EXPECT_EQ(viewport.m_Count, 2);
+}
+
+TEST_F(GuiTest, SetVisibleChangesOnlyIndicesThatAddReturned) {
+    cViewport viewport(m_Device);
+    cObject a;
+    const int index = viewport.Add(&a);
+    viewport.SetVisible(index, false);
+    EXPECT_FALSE(a.m_Visible);
+    for (int bad : {-1, 1, 1000}) {
+        viewport.SetVisible(bad, true);
+        m_GUI.SetVisible(bad, true);
+    }
+    EXPECT_FALSE(a.m_Visible);
+}
+
+TEST_F(GuiTest, DrawAllDrawsOnlyVisibleWidgets) {
+    cButton* first = AddWidget<cButton>(0, 0, 0);
+    AddWidget<cButton>(50, 0, 1);
+    cButton* third = AddWidget<cButton>(100, 0, 2);
+    StartDrawCount();
+    m_GUI.DrawAll();
+    EXPECT_EQ(DrawCount(), 3);
+
+    m_GUI.SetVisible(0, false);
+    m_GUI.SetVisible(2, false);
+    StartDrawCount();
+    m_GUI.DrawAll();
+    EXPECT_EQ(DrawCount(), 1);
+
+    for (int i = 0; i < m_GUI.m_Count; ++i) {
+        m_GUI.SetVisible(i, false);
+    }
+    StartDrawCount();
+    m_GUI.DrawAll();
+    EXPECT_EQ(DrawCount(), 0);
+    EXPECT_FALSE(first->m_Visible);
+    EXPECT_FALSE(third->m_Visible);
+}
+
+TEST_F(GuiTest, DrawAllNeverAnimates) {
+    cButton* button = AddWidget<cButton>(0, 0, 0, 4);
+    button->m_AnimationRate = 24;
+    g_frameRate = 60.0;
+    for (int pass = 0; pass < 10; ++pass) {
+        m_GUI.DrawAll();
+    }
+    EXPECT_EQ(button->m_CurrentFrame, 0);
+    EXPECT_EQ(button->m_AnimationCounter, 0);
+}
+
+TEST_F(GuiTest, KeysReachTheCallbackAsCodes14And15) {
+    const WPARAM key = 0x41;
+    m_GUI.KeyDown(key);
+    m_GUI.KeyDown(key);  // held: repeats
+    m_GUI.KeyUp(key);
+    EXPECT_EQ(g_raised, (std::vector<std::string>{"event 14 65", "event 14 65", "event 15 65"}));
+    m_GUI.m_Callback = nullptr;
+    m_GUI.KeyDown(key);
+    EXPECT_EQ(g_raised.size(), 3u);
+}
+
+TEST_F(GuiTest, ViewportCameraMapsPixelsOntoTheScreen) {
+    cViewport viewport(m_Device);
+    EXPECT_EQ(viewport.m_Width, 1024);
+    EXPECT_EQ(viewport.m_Height, 768);
+    EXPECT_EQ(viewport.m_Viewport.Width, 1024u);
+    EXPECT_EQ(viewport.m_Viewport.Height, 768u);
+    EXPECT_EQ(viewport.m_Viewport.MaxZ, 1.0f);
+    viewport.UpdateProjection();
+    viewport.UpdateView();
+    EXPECT_EQ(viewport.m_matView._41, -512.0f);
+    EXPECT_EQ(viewport.m_matView._42, 384.0f);
+    EXPECT_EQ(viewport.m_matView._43, 0.2f);
+    EXPECT_EQ(viewport.m_matView._22, -1.0f);
+    EXPECT_EQ(viewport.m_matView._12, 0.0f);
+    // Pixel (0, 0) lands at the top left, (1024, 768) at the bottom right.
+    const D3DXMATRIX camera = viewport.m_matView * viewport.m_matProjection;
+    EXPECT_FLOAT_EQ(camera._41, -1.0f);
+    EXPECT_FLOAT_EQ(camera._42, 1.0f);
+    EXPECT_FLOAT_EQ(1024 * camera._11 + camera._41, 1.0f);
+    EXPECT_FLOAT_EQ(768 * camera._22 + camera._42, -1.0f);
+}
+
+class AnimationTest : public GuiTest {
+protected:
+    cObject2D* AddSprite(cViewport& viewport, int frames, int rate) {
+        static int serial = 0;
+        const std::string base = WriteFrames("Sprite" + std::to_string(serial++), frames, 8, 8);
+        cObject2D* sprite = Keep(new cObject2D(base, m_Device, &g_bytesLoaded, 0));
+        sprite->m_AnimationRate = rate;
+        viewport.Add(sprite);
+        return sprite;
+    }
+    // The frames shown after each of `passes` passes.
+    static std::vector<int> Run(cViewport& viewport, cObject2D* sprite, int passes) {
+        std::vector<int> frames;
+        for (int pass = 0; pass < passes; ++pass) {
+            viewport.RenderAll();
+            frames.push_back(sprite->m_CurrentFrame);
+        }
+        return frames;
+    }
+};
+
+TEST_F(AnimationTest, RateAgainstFrameRateSetsTheStep) {
+    struct Case {
+        const char* name;
+        int frames;
+        int rate;
+        double frameRate;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        // quotient 2.5: the frame advances in the pass that finds the counter at 3
+        {"every fourth pass", 4, 24, 60.0, {0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 0}},
+        {"still", 4, 0, 60.0, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"one frame", 1, 24, 60.0, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"no rate measured yet", 3, 24, 0.0, {1, 2, 0, 1}},  // quotient 0
+    };
+    for (const Case& c : cases) {
+        cViewport viewport(m_Device);
+        cObject2D* sprite = AddSprite(viewport, c.frames, c.rate);
+        g_frameRate = c.frameRate;
+        EXPECT_EQ(Run(viewport, sprite, static_cast<int>(c.shown.size())), c.shown) << c.name;
+    }
+}
+
+TEST_F(AnimationTest, HiddenObjectsKeepAnimatingButAreNotDrawn) {
+    cViewport viewport(m_Device);
+    viewport.UpdateProjection();
+    viewport.UpdateView();
+    cObject2D* hidden = AddSprite(viewport, 4, 24);
+    cObject2D* shown = AddSprite(viewport, 4, 0);
+    viewport.SetVisible(0, false);
+    g_frameRate = 60.0;
+    StartDrawCount();
+    for (int pass = 0; pass < 8; ++pass) {
+        viewport.RenderAll();
+    }
+    EXPECT_EQ(DrawCount(), 8);  // only the visible one
+    EXPECT_EQ(hidden->m_CurrentFrame, 2);
+    viewport.SetVisible(0, true);
+    for (int pass = 0; pass < 4; ++pass) {
+        viewport.RenderAll();
+    }
+    EXPECT_EQ(hidden->m_CurrentFrame, 3);  // goes on from the frame it reached
+    EXPECT_EQ(shown->m_CurrentFrame, 0);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "gui_fixture.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+#include "app/globals.h"
+#include "drawables/font.h"
+#include "drawables/texture_cache.h"
+#include "gui/button.h"
+#include "gui/mouse.h"
+#include "platform/graphics_platform.h"
+
+std::vector<std::string> g_raised;
+
+void RecordEvent(int eventId, int param) {
+    g_raised.push_back("event " + std::to_string(eventId) + " " + std::to_string(param));
+}
+
+void RecordClick(int eventId) {
+    g_raised.push_back("click " + std::to_string(eventId));
+}
+
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr int kFontTextureWidth = 256;
+constexpr int kFontTextureHeight = 16;
+constexpr int kGlyphTableValues = 896;
+
+IDirect3DDevice9* CreateTestDevice(IDirect3D9* d3d) {
+    D3DPRESENT_PARAMETERS params = {};
+    params.BackBufferWidth = 1024;
+    params.BackBufferHeight = 768;
+    params.BackBufferFormat = D3DFMT_X8R8G8B8;
+    params.BackBufferCount = 1;
+    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    params.hDeviceWindow = reinterpret_cast<HWND>(1);
+    params.Windowed = TRUE;
+    params.EnableAutoDepthStencil = TRUE;
+    params.AutoDepthStencilFormat = D3DFMT_D24X8;
+    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    const HRESULT result = d3d->CreateDevice(0, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(1),
+                                             D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &params,
+                                             &device);
+    return result == D3D_OK ? device : nullptr;
+}
+
+void AppendU32(std::string* bytes, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes->push_back(static_cast<char>((value >> shift) & 0xFF));
+    }
+}
+
+void AppendFloat(std::string* bytes, float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    AppendU32(bytes, bits);
+}
+
+// A .FNT file whose every glyph is kGlyphWidth x kLineHeight texels of a
+// white picture, with scale 1 and no padding.
+void WriteTestFont(const std::string& path, const std::string& picturePath) {
+    const std::vector<uint32_t> pixels(kFontTextureWidth * kFontTextureHeight, kOpaqueWhite);
+    std::string error;
+    ASSERT_TRUE(platform::SavePixelsPNG(pixels.data(), kFontTextureWidth, kFontTextureHeight, picturePath, &error))
+        << error;
+    const std::string picture = ReadWholeFile(picturePath);
+
+    std::string bytes(80, '\0');
+    AppendU32(&bytes, 0);
+    AppendU32(&bytes, 0);
+    AppendU32(&bytes, kFontTextureWidth);
+    AppendU32(&bytes, kFontTextureHeight);
+    AppendFloat(&bytes, 1.0f);
+    AppendU32(&bytes, kGlyphTableValues);
+    for (int glyph = 0; glyph < kGlyphTableValues / 4; ++glyph) {
+        AppendFloat(&bytes, 0.0f);
+        AppendFloat(&bytes, 0.0f);
+        AppendFloat(&bytes, static_cast<float>(kGlyphWidth) / kFontTextureWidth);
+        AppendFloat(&bytes, static_cast<float>(kLineHeight) / kFontTextureHeight);
+    }
+    AppendU32(&bytes, 0);  // padding
+    AppendU32(&bytes, static_cast<uint32_t>(picture.size()));
+    bytes += picture;
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+void GuiTest::SetUp() {
+    m_OldDirectory = std::filesystem::current_path().string();
+    std::filesystem::current_path(m_Dir.Path());
+    std::filesystem::create_directories("Graphics");
+
+    m_D3D = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(m_D3D, nullptr);
+    m_Device = CreateTestDevice(m_D3D);
+    ASSERT_NE(m_Device, nullptr);
+    g_textureCache = new cTextureCache(m_Device);
+
+    WriteTestFont("Graphics/Test.FNT", "font-picture.png");
+    m_Font = new cFont(m_Device, ".\\Graphics\\Test.FNT");
+    g_font12 = m_Font;
+
+    g_gui = &m_GUI;
+    m_GUI.m_Callback = RecordEvent;
+    g_mouseX = 0;
+    g_mouseY = 0;
+    g_frameRate = 0.0;
+    g_raised.clear();
+}
+
+void GuiTest::TearDown() {
+    g_gui = nullptr;
+    g_font12 = nullptr;
+    m_Objects.clear();
+    delete m_Font;
+    m_Font = nullptr;
+    delete g_textureCache;
+    g_textureCache = nullptr;
+    if (m_Device) {
+        m_Device->Release();
+        m_Device = nullptr;
+    }
+    if (m_D3D) {
+        m_D3D->Release();
+        m_D3D = nullptr;
+    }
+    g_frameRate = 0.0;
+    std::filesystem::current_path(m_OldDirectory);
+}
+
+std::string GuiTest::WriteFrames(const std::string& name, int frames, int width, int height) {
+    for (int i = 0; i < frames; ++i) {
+        // Each frame its own colour, so that the frames are different pictures.
+        const uint32_t color = 0xFF000000u | static_cast<uint32_t>(0x202020 * (i + 1));
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, color);
+        const std::string file = "Graphics/" + name + (i < 10 ? "0" : "") + std::to_string(i) + ".png";
+        std::string error;
+        EXPECT_TRUE(platform::SavePixelsPNG(pixels.data(), width, height, file, &error)) << error;
+    }
+    return ".\\Graphics\\" + name;
+}
+
+void GuiTest::WriteSliderPictures(int frames, int knobWidth, int knobHeight) {
+    WriteFrames("SlideButton", frames, knobWidth, knobHeight);
+    WriteFrames("InvSlideButton", frames, knobWidth, knobHeight);
+}
+
+void GuiTest::Place(cButton* widget, float x, float y, int eventId) {
+    widget->SetPosition(x, y, 0.0f);
+    widget->m_EventId = eventId;
+    m_GUI.Add(widget);
+}
+
+void GuiTest::MoveTo(int x, int y) {
+    g_mouseX = x;
+    g_mouseY = y;
+    OnMouseMove();
+}
+
+void GuiTest::Press(int x, int y) {
+    MoveTo(x, y);
+    OnMouseDown();
+}
+
+void GuiTest::Release(int x, int y) {
+    MoveTo(x, y);
+    OnMouseUp();
+}
+
+void GuiTest::Click(int x, int y) {
+    Press(x, y);
+    Release(x, y);
+}
+
+void GuiTest::StartDrawCount() {
+    platform::StartDrawRecord(m_Device);
+}
+
+int GuiTest::DrawCount() {
+    return static_cast<int>(platform::GetDrawRecord(m_Device).draws.size());
+}
