@@ -1,0 +1,133 @@
+// picture_set: draws the program's whole picture set and both bitmap fonts.
+//
+//   picture_set <assets folder> [--preview <folder>]
+//
+// writes <assets>/Graphics/<base><frame>.png|.jpg, the two .FNT fonts and
+// brelk_icon.png, and <assets>/contact_sheet.png. The output depends only on
+// this code, the libraries and the Liberation fonts: two runs give the same bytes.
+// --preview also writes mock-ups of the start screen and the info screen.
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "contact_sheet.h"
+#include "font_atlas.h"
+#include "image_files.h"
+#include "picture_list.h"
+#include "preview.h"
+#include "scene_pictures.h"
+#include "screen_pictures.h"
+#include "widget_pictures.h"
+
+namespace fs = std::filesystem;
+using namespace picture_set;
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+constexpr int kIconSize = 64;
+
+bool WriteCanvas(const Canvas& canvas, FileKind kind, const fs::path& path, std::string* error) {
+    if (!canvas.Ok()) {
+        *error = "drawing failed for " + path.string();
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    const std::vector<uint8_t> rgba = canvas.StraightRgba();
+    const bool encoded = kind == FileKind::Jpeg
+                             ? EncodeJpeg(canvas.Width(), canvas.Height(), rgba, kJpegQuality, &bytes, error)
+                             : EncodePng(canvas.Width(), canvas.Height(), rgba, &bytes, error);
+    return encoded && WriteFileBytes(path.string(), bytes, error);
+}
+
+// Files in the folder that this run did not write: left over from an older set.
+void ReportStrayFiles(const fs::path& folder, const std::set<std::string>& written) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && written.count(name) == 0) {
+            std::fprintf(stderr, "picture_set: %s is not part of the set any more; remove it\n", name.c_str());
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool preview = argc == 4 && std::string(argv[2]) == "--preview";
+    if (argc != 2 && !preview) {
+        std::fprintf(stderr, "usage: picture_set <assets folder> [--preview <folder>]\n");
+        return 2;
+    }
+    const fs::path assets = argv[1];
+    const fs::path graphics = assets / "Graphics";
+    std::error_code ec;
+    fs::create_directories(graphics, ec);
+    if (ec) {
+        std::fprintf(stderr, "picture_set: cannot create %s: %s\n", graphics.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    std::string found;
+    if (!CheckTextFonts(&found)) {
+        std::fprintf(stderr, "picture_set: text fonts resolve to %s, not Liberation Sans; install fonts-liberation2\n",
+                     found.c_str());
+        return 1;
+    }
+
+    PictureList pictures;
+    AddScreenPictures(&pictures);
+    AddWidgetPictures(&pictures);
+    AddScenePictures(&pictures);
+
+    std::string error;
+    std::set<std::string> written;
+    for (const Picture& picture : pictures) {
+        if (!WriteCanvas(picture.canvas, picture.kind, graphics / picture.FileName(), &error)) {
+            std::fprintf(stderr, "picture_set: %s\n", error.c_str());
+            return 1;
+        }
+        written.insert(picture.FileName());
+    }
+
+    const std::vector<FontSpec> specs{{"Arial12.FNT", "Liberation Sans", 12.0, 2},
+                                      {"Arial14B.FNT", "Liberation Sans:bold", 14.0, 2}};
+    std::vector<BuiltFont> fonts(specs.size());
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (!BuildFont(specs[i], &fonts[i], &error) ||
+            !WriteFileBytes((graphics / specs[i].fileName).string(), fonts[i].fileBytes, &error)) {
+            std::fprintf(stderr, "picture_set: %s\n", error.c_str());
+            return 1;
+        }
+        written.insert(specs[i].fileName);
+    }
+
+    if (!WriteCanvas(DrawIcon(kIconSize), FileKind::Png, graphics / "brelk_icon.png", &error)) {
+        std::fprintf(stderr, "picture_set: %s\n", error.c_str());
+        return 1;
+    }
+    written.insert("brelk_icon.png");
+
+    std::vector<const BuiltFont*> fontList;
+    for (const BuiltFont& font : fonts) fontList.push_back(&font);
+    if (!WriteCanvas(DrawContactSheet(pictures, fontList), FileKind::Png, assets / "contact_sheet.png", &error)) {
+        std::fprintf(stderr, "picture_set: %s\n", error.c_str());
+        return 1;
+    }
+    if (preview) {
+        const fs::path folder = argv[3];
+        const bool ok = WriteCanvas(DrawScreenPreview(pictures, fonts[0], false), FileKind::Png,
+                                    folder / "preview_start.png", &error) &&
+                        WriteCanvas(DrawScreenPreview(pictures, fonts[0], true), FileKind::Png,
+                                    folder / "preview_info.png", &error);
+        if (!ok) {
+            std::fprintf(stderr, "picture_set: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    ReportStrayFiles(graphics, written);
+    std::printf("picture_set: wrote %zu pictures, 2 fonts, the icon and the contact sheet to %s\n", pictures.size(),
+                assets.string().c_str());
+    return 0;
+}
