@@ -1,0 +1,36 @@
+// Pictures in and out: PNG and JPEG decoding (by libpng and libjpeg-turbo)
+// into 0xAARRGGBB pixels, and PNG writing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx9.h"
+
+namespace platform::graphics {
+
+// Larger pictures are refused from their header, before any allocation.
+constexpr UINT kMaxImageSide = 8192;
+
+struct DecodedImage {
+    UINT width = 0;
+    UINT height = 0;
+    D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_PNG;
+    bool hasAlpha = false;
+    std::vector<uint32_t> pixels;  // empty when only the header was read
+};
+
+// The format is told by the data's signature, not by a file name.
+// D3DXERR_INVALIDDATA for anything that is not a complete PNG or JPEG picture
+// of at most kMaxImageSide pixels a side.
+HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedImage* image);
+
+// Reads a whole file under its Windows-style name. D3DERR_NOTFOUND when it
+// cannot be opened, D3DXERR_INVALIDDATA when it cannot be read.
+HRESULT ReadWholeFile(const char* name, std::vector<uint8_t>* bytes);
+
+bool WritePng(const uint32_t* pixels, int width, int height, const std::string& path, std::string* error);
+
+}  // namespace platform::graphics
