@@ -28,6 +28,9 @@ private:
 std::vector<uint8_t> WritePng(const std::string& path, int width, int height, uint32_t color);
 std::vector<uint8_t> WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels);
 
+// An 8 x 4 baseline JPEG of one colour (0x20C040), written to path. Returns its bytes.
+std::vector<uint8_t> WriteSmallJpeg(const std::string& path);
+
 // The fields of a .FNT file, in file order.
 struct FntFile {
     uint32_t textureWidth = 128;

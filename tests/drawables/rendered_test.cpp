@@ -1,0 +1,93 @@
+// Pictures drawn by the software device: a sprite lands at its position the
+// right way up, a translucent line blends its colour over the background.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/globals.h"
+#include "drawables/device_fixture.h"
+#include "drawables/drawables_support.h"
+#include "drawables/line.h"
+#include "drawables/sprite.h"
+#include "drawables/texture_cache.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// Whether two colours agree channel by channel within the tolerance (alpha ignored).
+bool Near(uint32_t actual, uint32_t expected, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+        const int a = static_cast<int>((actual >> shift) & 0xFF);
+        const int e = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - e) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+#define EXPECT_PIXEL(device, x, y, color, tolerance)                                                   \
+    EXPECT_TRUE(Near((device).Pixel(x, y), color, tolerance))                                         \
+        << "pixel (" << (x) << ", " << (y) << ") is 0x" << std::hex << (device).Pixel(x, y) << ", not 0x" \
+        << (color)
+
+void DrawOne(RealDevice* device, cObject* object, uint32_t background) {
+    IDirect3DDevice9* d = device->Get();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
+    d->BeginScene();
+    object->Draw();
+    d->EndScene();
+    device->ReadBack();
+}
+
+TEST(Rendered, SpritePictureAppearsAtItsPositionTopRowFirst) {
+    RealDevice device;
+    ASSERT_NE(device.Get(), nullptr);
+    TempDir dir;
+    // 16 x 8: the top four rows red, the bottom four blue.
+    std::vector<uint32_t> pixels(16 * 8, kRed);
+    std::fill(pixels.begin() + 16 * 4, pixels.end(), kBlue);
+    WritePng(dir.File("Bild00.png"), 16, 8, pixels);
+
+    cTextureCache cache(device.Get());
+    cTextureCache* saved = g_textureCache;
+    g_textureCache = &cache;
+    std::atomic<int32_t> bytes{0};
+    {
+        cObject2D sprite(dir.File("Bild"), device.Get(), &bytes, 0);
+        sprite.SetPosition(100.0f, 50.0f, 0.0f);
+        DrawOne(&device, &sprite, kBlack);
+    }
+    g_textureCache = saved;
+
+    EXPECT_PIXEL(device, 107, 51, kRed, 8);
+    EXPECT_PIXEL(device, 102, 51, kRed, 8);
+    EXPECT_PIXEL(device, 107, 56, kBlue, 8);
+    EXPECT_PIXEL(device, 112, 56, kBlue, 8);
+    for (auto [x, y] : {std::pair{97, 53}, {118, 53}, {107, 47}, {107, 60}}) {
+        EXPECT_PIXEL(device, x, y, kBlack, 0);
+    }
+}
+
+TEST(Rendered, TranslucentLineBlendsItsColour) {
+    RealDevice device;
+    ASSERT_NE(device.Get(), nullptr);
+    cLine line(device.Get(), 10.0f, 100.0f, 100.0f, 300.0f, 100.0f, 0x80FF0000);
+    D3DXMatrixOrthoLH(&line.m_matProjection, 1024.0f, 768.0f, 0.1f, 1000.0f);
+    line.SetViewSize(1024, 768);
+    DrawOne(&device, &line, kWhite);
+
+    // Half-transparent red over white.
+    EXPECT_PIXEL(device, 200, 100, 0xFFFF7F7F, 3);
+    EXPECT_PIXEL(device, 110, 97, 0xFFFF7F7F, 3);
+    EXPECT_PIXEL(device, 290, 103, 0xFFFF7F7F, 3);
+    for (auto [x, y] : {std::pair{200, 110}, {200, 90}, {90, 100}, {310, 100}}) {
+        EXPECT_PIXEL(device, x, y, kWhite, 0);
+    }
+}
+
+}  // namespace
