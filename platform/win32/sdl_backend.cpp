@@ -1,0 +1,341 @@
+// The real window: SDL2 does the windowing, input and showing of pictures.
+//
+// Threads. The main thread opens the window and takes its events; Present
+// also comes from the loading thread while the main thread builds the world
+// and takes no events, so the picture must be shown on the presenting thread
+// itself. The window therefore shows pictures through its plain framebuffer
+// (SDL_GetWindowSurface, blit, SDL_UpdateWindowSurface), with framebuffer
+// acceleration turned off: that path has no rendering context bound to a
+// thread (an SDL_Renderer or an OpenGL one would have), and SDL opens Xlib
+// thread-safe. Every SDL call of this file is made under one mutex, so the
+// event pumping of the main thread and a Present of another thread never
+// meet inside SDL.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include <SDL.h>
+
+#include "platform/win32/backend.h"
+#include "platform/win32/sdl_keys.h"
+
+namespace platform::win32 {
+namespace {
+
+// How long one wait for events may hold the mutex; a Present of another
+// thread waits at most this long while the window is inactive.
+constexpr Uint32 kWaitSliceMs = 50;
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
+constexpr unsigned char kEuroByte = 0x80;
+
+// Window titles are Windows-1252 bytes; SDL wants UTF-8.
+std::string Utf8FromWindows1252(const std::string& text) {
+    std::string utf8;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c == kEuroByte) {
+            utf8 += "\xE2\x82\xAC";
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+class SdlBackend : public IBackend {
+public:
+    SdlBackend() : m_start(std::chrono::steady_clock::now()) {}
+
+    ~SdlBackend() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CloseLocked();
+    }
+
+    bool OpenWindow(const WindowSpec& spec, DWORD* error) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_window) {
+            *error = ERROR_INVALID_PARAMETER;
+            return false;
+        }
+        if (!StartVideo()) {
+            *error = ERROR_NOT_SUPPORTED;
+            return false;
+        }
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        m_window = SDL_CreateWindow(Utf8FromWindows1252(spec.title).c_str(), spec.clientX, spec.clientY,
+                                    spec.clientWidth, spec.clientHeight, flags);
+        if (!m_window) {
+            std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
+            StopVideo();
+            *error = ERROR_NOT_SUPPORTED;
+            return false;
+        }
+        m_windowId = SDL_GetWindowID(m_window);
+        m_minimised = false;
+        m_cursor = POINT{0, 0};
+        return true;
+    }
+
+    void ShowWindow(bool visible) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_window) return;
+        if (visible) {
+            SDL_ShowWindow(m_window);
+        } else {
+            SDL_HideWindow(m_window);
+        }
+    }
+
+    void CloseWindow() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CloseLocked();
+    }
+
+    void SetIcon(const std::vector<uint32_t>& pixels, int width, int height) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_window || pixels.size() != static_cast<size_t>(width) * height) return;
+        // SDL only reads the pixels while setting the icon.
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height,
+                                                               32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon) return;
+        SDL_SetWindowIcon(m_window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    bool PollInput(InputEvent* event) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_window) return false;
+        SDL_Event sdlEvent;
+        while (SDL_PollEvent(&sdlEvent)) {
+            if (Translate(sdlEvent, event)) return true;
+        }
+        return false;
+    }
+
+    void WaitForInput() override {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_window) {
+            lock.unlock();
+            SDL_Delay(kWaitSliceMs);
+            return;
+        }
+        // Blocks in the event source (no spinning); the slice bounds how long
+        // a message posted by another thread or a Present waits.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(kWaitSliceMs));
+    }
+
+    RECT ClientRect() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_window || m_minimised) return RECT{0, 0, 0, 0};
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(m_window, &width, &height);
+        return RECT{0, 0, width, height};
+    }
+
+    POINT ClientOrigin() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return OriginLocked();
+    }
+
+    POINT CursorScreen() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        POINT origin = OriginLocked();
+        return POINT{origin.x + m_cursor.x, origin.y + m_cursor.y};
+    }
+
+    HRESULT Present(const Frame& frame) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_window) return D3DERR_INVALIDCALL;
+        if (!KeepFrame(frame)) return E_OUTOFMEMORY;
+        if (m_minimised) return S_OK;
+        return ShowFrame() ? S_OK : E_FAIL;
+    }
+
+    bool IsMinimised() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_minimised;
+    }
+
+    int64_t Counter() override {
+        auto elapsed = std::chrono::steady_clock::now() - m_start;
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
+    }
+
+    int64_t Frequency() override { return kNanosecondsPerSecond; }
+
+private:
+    bool StartVideo() {
+        if (m_videoStarted) return true;
+        // See the note at the top: no thread-bound rendering context.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Windows delivers no moves outside the client area without capture,
+        // and the click that activates a window reaches it too.
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Ctrl+C in a terminal ends the program as usual.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
+            return false;
+        }
+        m_videoStarted = true;
+        return true;
+    }
+
+    void StopVideo() {
+        if (!m_videoStarted) return;
+        SDL_Quit();
+        m_videoStarted = false;
+    }
+
+    void CloseLocked() {
+        if (m_frame) {
+            SDL_FreeSurface(m_frame);
+            m_frame = nullptr;
+        }
+        if (m_window) {
+            SDL_DestroyWindow(m_window);
+            m_window = nullptr;
+        }
+        StopVideo();
+    }
+
+    POINT OriginLocked() {
+        int x = 0;
+        int y = 0;
+        if (m_window) SDL_GetWindowPosition(m_window, &x, &y);
+        return POINT{x, y};
+    }
+
+    // Copies the picture, so that it can be shown again after an exposure.
+    bool KeepFrame(const Frame& frame) {
+        if (m_frame && (m_frame->w != frame.width || m_frame->h != frame.height)) {
+            SDL_FreeSurface(m_frame);
+            m_frame = nullptr;
+        }
+        if (!m_frame) {
+            m_frame = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!m_frame) return false;
+            // The back buffer's alpha is not transparency.
+            SDL_SetSurfaceBlendMode(m_frame, SDL_BLENDMODE_NONE);
+        }
+        for (int y = 0; y < frame.height; ++y) {
+            std::memcpy(static_cast<uint8_t*>(m_frame->pixels) + static_cast<size_t>(y) * m_frame->pitch,
+                        frame.pixels + static_cast<size_t>(y) * frame.pitchPixels,
+                        static_cast<size_t>(frame.width) * sizeof(uint32_t));
+        }
+        return true;
+    }
+
+    // Shows the kept picture scaled to the whole client area.
+    bool ShowFrame() {
+        if (!m_frame || !m_window) return true;
+        SDL_Surface* target = SDL_GetWindowSurface(m_window);
+        if (!target) return false;
+        SDL_Rect whole = {0, 0, target->w, target->h};
+        if (SDL_BlitScaled(m_frame, nullptr, target, &whole) != 0) return false;
+        return SDL_UpdateWindowSurface(m_window) == 0;
+    }
+
+    InputEvent Activation(WORD state) const {
+        InputEvent event;
+        event.kind = InputKind::Activate;
+        event.activeState = state;
+        event.minimised = m_minimised;
+        return event;
+    }
+
+    bool TranslateWindowEvent(const SDL_WindowEvent& window, InputEvent* event) {
+        switch (window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                *event = Activation(WA_ACTIVE);
+                return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                *event = Activation(WA_INACTIVE);
+                return true;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_minimised = true;
+                *event = Activation(WA_INACTIVE);
+                return true;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                m_minimised = false;
+                ShowFrame();
+                event->kind = InputKind::Paint;
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The picture is shown again at once, scaled to the new size,
+                // even while the program renders nothing (inactive window).
+                if (!m_minimised) ShowFrame();
+                event->kind = InputKind::Paint;
+                return true;
+            case SDL_WINDOWEVENT_CLOSE:
+                event->kind = InputKind::Close;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    bool TranslateKey(const SDL_KeyboardEvent& key, InputEvent* event) {
+        KeyCode code = VirtualKeyOf(key.keysym);
+        if (code.virtualKey == 0) return false;
+        event->kind = key.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
+        event->virtualKey = code.virtualKey;
+        event->scanCode = code.scanCode;
+        event->extended = code.extended;
+        event->repeat = key.repeat != 0;
+        return true;
+    }
+
+    bool Translate(const SDL_Event& sdlEvent, InputEvent* event) {
+        *event = InputEvent{};
+        switch (sdlEvent.type) {
+            case SDL_MOUSEMOTION:
+                if (sdlEvent.motion.windowID != m_windowId) return false;
+                m_cursor = POINT{sdlEvent.motion.x, sdlEvent.motion.y};
+                event->kind = InputKind::MouseMove;
+                event->x = sdlEvent.motion.x;
+                event->y = sdlEvent.motion.y;
+                return true;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (sdlEvent.button.windowID != m_windowId || sdlEvent.button.button != SDL_BUTTON_LEFT) return false;
+                m_cursor = POINT{sdlEvent.button.x, sdlEvent.button.y};
+                event->kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
+                event->x = sdlEvent.button.x;
+                event->y = sdlEvent.button.y;
+                return true;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (sdlEvent.key.windowID != m_windowId) return false;
+                return TranslateKey(sdlEvent.key, event);
+            case SDL_WINDOWEVENT:
+                if (sdlEvent.window.windowID != m_windowId) return false;
+                return TranslateWindowEvent(sdlEvent.window, event);
+            default:
+                return false;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::chrono::steady_clock::time_point m_start;
+    bool m_videoStarted = false;
+    SDL_Window* m_window = nullptr;
+    Uint32 m_windowId = 0;
+    SDL_Surface* m_frame = nullptr;
+    bool m_minimised = false;
+    POINT m_cursor = {0, 0};
+};
+
+}  // namespace
+
+std::unique_ptr<IBackend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace platform::win32
