@@ -1,0 +1,337 @@
+// The committed picture set: every sprite the scene builds finds its frames,
+// the sizes the layout depends on hold, every file decodes with the graphics
+// layer, both fonts follow the .FNT layout and the byte total matches the
+// loading screen's constant.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "platform/d3d9.h"
+#include "platform/d3dx9.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGraphics = BRELK_GRAPHICS_DIR;
+
+// Every picture the scene builds, how many frames it has and how many
+// sprites the scene makes from it (each counts all its frame files).
+struct SceneSprite {
+    const char* base;
+    const char* extension;
+    int minFrames;
+    int maxFrames;
+    int sprites;
+};
+
+constexpr SceneSprite kSceneSprites[] = {
+    {"StartButton", ".png", 2, 2, 1},   {"StartButtonT", ".png", 2, 2, 1},   {"StopButton", ".png", 2, 2, 1},
+    {"StopButtonT", ".png", 2, 2, 1},   {"StepButton", ".png", 2, 2, 1},     {"StepButtonE", ".png", 2, 2, 1},
+    {"StepButtonT", ".png", 2, 2, 1},   {"EndButton", ".png", 2, 2, 1},      {"InfoButton", ".png", 2, 2, 1},
+    {"LeftButton", ".png", 2, 2, 1},    {"RightButton", ".png", 2, 2, 1},    {"ResetButton", ".png", 2, 2, 1},
+    {"ResetButtonT", ".png", 2, 2, 1},  {"SlideButton", ".png", 3, 3, 2},    {"InvSlideButton", ".png", 3, 3, 1},
+    {"RadioButton", ".png", 2, 2, 7},   {"CheckButton", ".png", 2, 2, 2},    {"titel", ".png", 1, 1, 1},
+    {"titelE", ".png", 1, 1, 1},        {"titelT", ".png", 1, 1, 1},         {"infoscreen1", ".jpg", 1, 1, 1},
+    {"infoscreen1E", ".jpg", 1, 1, 1},  {"infoscreen1T", ".jpg", 1, 1, 1},   {"Point", ".png", 1, 1, 160},
+    {"KugelTrans", ".png", 1, 1, 30},   {"Abschuss", ".png", 1, 1, 1},       {"Vent", ".png", 6, 99, 1},
+    {"Kugel", ".png", 1, 1, 2},
+};
+
+constexpr const char* kFontFiles[] = {"Arial12.FNT", "Arial14B.FNT"};
+constexpr const char* kIconFile = "brelk_icon.png";
+
+std::string FrameFile(const std::string& base, int frame, const std::string& extension) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", frame);
+    return (kGraphics / (base + number + extension)).string();
+}
+
+// The frames the sprite loader finds: 00, 01, ... up to the first missing one.
+int CountFrames(const SceneSprite& sprite) {
+    int frames = 0;
+    while (frames < 100 && fs::exists(FrameFile(sprite.base, frames, sprite.extension))) ++frames;
+    return frames;
+}
+
+std::vector<std::string> AllFrameFiles() {
+    std::vector<std::string> files;
+    for (const SceneSprite& sprite : kSceneSprites) {
+        for (int frame = 0, n = CountFrames(sprite); frame < n; ++frame) {
+            files.push_back(FrameFile(sprite.base, frame, sprite.extension));
+        }
+    }
+    return files;
+}
+
+bool ImageSize(const std::string& file, UINT* width, UINT* height) {
+    D3DXIMAGE_INFO info{};
+    if (D3DXGetImageInfoFromFileA(file.c_str(), &info) != D3D_OK) return false;
+    *width = info.Width;
+    *height = info.Height;
+    return true;
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PictureSet, EverySceneSpriteFindsItsFramesWithoutGaps) {
+    for (const SceneSprite& sprite : kSceneSprites) {
+        SCOPED_TRACE(sprite.base);
+        const int frames = CountFrames(sprite);
+        EXPECT_GE(frames, sprite.minFrames);
+        EXPECT_LE(frames, sprite.maxFrames);
+        // Nothing after the first gap: the loader would never reach it.
+        for (int frame = frames + 1; frame < 100; ++frame) {
+            EXPECT_FALSE(fs::exists(FrameFile(sprite.base, frame, sprite.extension))) << "frame " << frame;
+        }
+    }
+}
+
+TEST(PictureSet, FolderHoldsOnlyTheSetTheFontsAndTheIcon) {
+    std::map<std::string, bool> known;
+    for (const std::string& file : AllFrameFiles()) known[fs::path(file).filename().string()] = true;
+    for (const char* font : kFontFiles) known[font] = true;
+    known[kIconFile] = true;
+    int seen = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kGraphics)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(known.count(name) == 1) << name << " belongs to no sprite of the scene";
+        ++seen;
+    }
+    EXPECT_EQ(seen, static_cast<int>(known.size()));
+}
+
+struct SizeRule {
+    const char* base;
+    const char* extension;
+    UINT minWidth, maxWidth, minHeight, maxHeight;
+};
+
+// Exact where the layout or the physics depends on the size, bounds where
+// the picture only has to fit its place.
+constexpr SizeRule kSizeRules[] = {
+    {"Kugel", ".png", 126, 126, 126, 126},         {"KugelTrans", ".png", 126, 126, 126, 126},
+    {"Abschuss", ".png", 120, 120, 100, 100},      {"Vent", ".png", 120, 120, 100, 100},
+    {"titel", ".png", 1024, 1024, 68, 68},         {"titelE", ".png", 1024, 1024, 68, 68},
+    {"titelT", ".png", 1024, 1024, 68, 68},        {"infoscreen1", ".jpg", 1024, 1024, 700, 700},
+    {"infoscreen1E", ".jpg", 1024, 1024, 700, 700}, {"infoscreen1T", ".jpg", 1024, 1024, 700, 700},
+    {"SlideButton", ".png", 25, 25, 16, 48},       {"InvSlideButton", ".png", 20, 40, 10, 40},
+    {"StartButton", ".png", 200, 240, 50, 80},     {"StartButtonT", ".png", 200, 240, 50, 80},
+    {"StopButton", ".png", 200, 240, 50, 80},      {"StopButtonT", ".png", 200, 240, 50, 80},
+    {"StepButton", ".png", 200, 240, 50, 80},      {"StepButtonE", ".png", 200, 240, 50, 80},
+    {"StepButtonT", ".png", 200, 240, 50, 80},     {"ResetButton", ".png", 200, 240, 50, 80},
+    {"ResetButtonT", ".png", 200, 240, 50, 80},    {"EndButton", ".png", 30, 44, 24, 38},
+    {"InfoButton", ".png", 32, 64, 32, 60},        {"LeftButton", ".png", 80, 110, 60, 80},
+    {"RightButton", ".png", 80, 110, 60, 80},      {"RadioButton", ".png", 18, 27, 18, 27},
+    {"CheckButton", ".png", 20, 35, 20, 40},       {"Point", ".png", 5, 13, 5, 13},
+};
+
+TEST(PictureSet, SizesFitTheLayout) {
+    for (const SizeRule& rule : kSizeRules) {
+        const SceneSprite sprite{rule.base, rule.extension, 1, 99, 1};
+        for (int frame = 0, n = CountFrames(sprite); frame < n; ++frame) {
+            const std::string file = FrameFile(rule.base, frame, rule.extension);
+            SCOPED_TRACE(file);
+            UINT width = 0;
+            UINT height = 0;
+            ASSERT_TRUE(ImageSize(file, &width, &height));
+            EXPECT_GE(width, rule.minWidth);
+            EXPECT_LE(width, rule.maxWidth);
+            EXPECT_GE(height, rule.minHeight);
+            EXPECT_LE(height, rule.maxHeight);
+        }
+    }
+}
+
+TEST(PictureSet, FramesOfOneSpriteShareOneSize) {
+    // The quad is built from frame 0; the other frames are drawn into it.
+    for (const SceneSprite& sprite : kSceneSprites) {
+        UINT width0 = 0;
+        UINT height0 = 0;
+        ASSERT_TRUE(ImageSize(FrameFile(sprite.base, 0, sprite.extension), &width0, &height0)) << sprite.base;
+        for (int frame = 1, n = CountFrames(sprite); frame < n; ++frame) {
+            UINT width = 0;
+            UINT height = 0;
+            ASSERT_TRUE(ImageSize(FrameFile(sprite.base, frame, sprite.extension), &width, &height));
+            EXPECT_EQ(width, width0) << sprite.base << " frame " << frame;
+            EXPECT_EQ(height, height0) << sprite.base << " frame " << frame;
+        }
+    }
+}
+
+class PictureSetDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_D3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(m_D3D, nullptr);
+        D3DPRESENT_PARAMETERS params{};
+        params.Windowed = TRUE;
+        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        params.BackBufferWidth = 1024;
+        params.BackBufferHeight = 768;
+        ASSERT_EQ(m_D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &params,
+                                      &m_Device),
+                  D3D_OK);
+    }
+    void TearDown() override {
+        if (m_Device != nullptr) m_Device->Release();
+        if (m_D3D != nullptr) m_D3D->Release();
+    }
+
+    IDirect3D9* m_D3D = nullptr;
+    IDirect3DDevice9* m_Device = nullptr;
+};
+
+TEST_F(PictureSetDevice, EveryFrameFileDecodesAsTheSpriteLoaderAsks) {
+    std::vector<std::string> files = AllFrameFiles();
+    files.push_back((kGraphics / kIconFile).string());
+    for (const std::string& file : files) {
+        IDirect3DTexture9* texture = nullptr;
+        const HRESULT hr = D3DXCreateTextureFromFileExA(m_Device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                        D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                        D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
+                                                        nullptr, &texture);
+        EXPECT_EQ(hr, D3D_OK) << file;
+        ASSERT_NE(texture, nullptr) << file;
+        // The texture holds at least the whole picture (D3DX may round up to a power of two).
+        D3DSURFACE_DESC level{};
+        UINT width = 0;
+        UINT height = 0;
+        EXPECT_EQ(texture->GetLevelDesc(0, &level), D3D_OK);
+        EXPECT_TRUE(ImageSize(file, &width, &height));
+        EXPECT_GE(level.Width, width) << file;
+        EXPECT_GE(level.Height, height) << file;
+        texture->Release();
+    }
+}
+
+// The .FNT layout: 80-byte header, two 32-bit values, texture width and
+// height, scale, N, N floats, padding, S and S bytes of picture.
+struct FontFile {
+    uint32_t textureWidth = 0;
+    uint32_t textureHeight = 0;
+    float scale = 0.0f;
+    uint32_t count = 0;
+    std::vector<float> table;
+    uint32_t padding = 0;
+    std::vector<uint8_t> picture;
+};
+
+bool ParseFont(const std::vector<uint8_t>& bytes, FontFile* font) {
+    size_t at = 80 + 8;
+    auto read32 = [&](void* out) {
+        if (at + 4 > bytes.size()) return false;
+        std::memcpy(out, &bytes[at], 4);
+        at += 4;
+        return true;
+    };
+    if (!read32(&font->textureWidth) || !read32(&font->textureHeight) || !read32(&font->scale) ||
+        !read32(&font->count) || font->count != 896) {
+        return false;
+    }
+    font->table.resize(font->count);
+    for (float& value : font->table) {
+        if (!read32(&value)) return false;
+    }
+    uint32_t size = 0;
+    if (!read32(&font->padding) || !read32(&size) || at + size != bytes.size()) return false;
+    font->picture.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+    return true;
+}
+
+uint32_t BigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
+}
+
+struct GlyphBox {
+    double x, y, width, height;
+};
+
+GlyphBox Glyph(const FontFile& font, int byte) {
+    const size_t i = static_cast<size_t>(byte - 32) * 4;
+    return {font.table[i] * font.textureWidth, font.table[i + 1] * font.textureHeight,
+            (font.table[i + 2] - font.table[i]) * font.textureWidth,
+            (font.table[i + 3] - font.table[i + 1]) * font.textureHeight};
+}
+
+struct FontExpectation {
+    const char* file;
+    double minLineHeight;
+    double maxLineHeight;
+};
+
+class FontLayout : public PictureSetDevice, public ::testing::WithParamInterface<FontExpectation> {};
+
+TEST_P(FontLayout, FollowsTheFntLayoutWithSaneGlyphs) {
+    const FontExpectation& expected = GetParam();
+    FontFile font;
+    ASSERT_TRUE(ParseFont(ReadBytes(kGraphics / expected.file), &font));
+    EXPECT_EQ(font.scale, 1.0f);
+    EXPECT_TRUE(font.padding == 1 || font.padding == 2);
+
+    // The embedded PNG has the size the header gives and decodes in memory.
+    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GT(font.picture.size(), 24u);
+    EXPECT_EQ(std::memcmp(font.picture.data(), signature, 8), 0);
+    EXPECT_EQ(BigEndian32(font.picture, 16), font.textureWidth);
+    EXPECT_EQ(BigEndian32(font.picture, 20), font.textureHeight);
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_Device, font.picture.data(),
+                                                static_cast<UINT>(font.picture.size()), &texture),
+              D3D_OK);
+    if (texture != nullptr) texture->Release();
+
+    // Whole-pixel cells inside the texture, all one line high.
+    const GlyphBox blank = Glyph(font, ' ');
+    EXPECT_GE(blank.height, expected.minLineHeight + 2.0 * font.padding);
+    EXPECT_LE(blank.height, expected.maxLineHeight + 2.0 * font.padding);
+    for (int byte = 32; byte <= 255; ++byte) {
+        SCOPED_TRACE(byte);
+        const GlyphBox g = Glyph(font, byte);
+        EXPECT_GE(g.x, 0.0);
+        EXPECT_GE(g.y, 0.0);
+        EXPECT_LE(g.x + g.width, font.textureWidth);
+        EXPECT_LE(g.y + g.height, font.textureHeight);
+        EXPECT_EQ(g.width, static_cast<double>(static_cast<int>(g.width)));
+        EXPECT_EQ(g.height, blank.height);
+        EXPECT_GT(g.width, 2.0 * font.padding);
+    }
+    // Letters are wider than the punctuation; the Turkish bytes have letters of their own.
+    EXPECT_GT(Glyph(font, 'W').width, Glyph(font, 'i').width);
+    for (int byte : {0xCC, 0xEC, 0xF2}) {
+        const GlyphBox g = Glyph(font, byte);
+        EXPECT_FALSE(g.x == blank.x && g.y == blank.y) << byte;
+    }
+    EXPECT_EQ(Glyph(font, 0xEC).width, Glyph(font, 'i').width);  // ı is as wide as i
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFonts, FontLayout,
+                         ::testing::Values(FontExpectation{"Arial12.FNT", 17.0, 21.0},
+                                           FontExpectation{"Arial14B.FNT", 20.0, 24.0}));
+
+TEST(PictureSet, ByteTotalOfTheSceneMatchesTheLoadingScreen) {
+    int64_t total = 0;
+    for (const SceneSprite& sprite : kSceneSprites) {
+        int64_t frames = 0;
+        for (int frame = 0, n = CountFrames(sprite); frame < n; ++frame) {
+            frames += static_cast<int64_t>(fs::file_size(FrameFile(sprite.base, frame, sprite.extension)));
+        }
+        total += frames * sprite.sprites;
+    }
+    EXPECT_EQ(total, g_bytesExpected) << "regenerated pictures: set g_bytesExpected to " << total;
+}
+
+}  // namespace
