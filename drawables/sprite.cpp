@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kMaxFrames = 100;        // frame numbers are two digits
+constexpr int kMaxFrames = 100;           // frame numbers have two digits
 constexpr UINT kSpriteBufferBytes = 768;  // room for 24 vertices; the quad uses 4
 constexpr int kJpegKind = 1;
 
@@ -118,17 +118,16 @@ void cObject2D::LoadSprite(std::string name, std::atomic<int32_t>* bytesLoaded, 
     if (m_pVertexBuffer->Lock(0, 0, &data, 0) != D3D_OK || !data) {
         return;
     }
-    SpriteVertex* vertices = static_cast<SpriteVertex*>(data);
-    const SpriteVertex corners[4] = {
-        {0.0f, H, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f},
-        {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-        {W, H, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f},
-        {W, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f},
+    // Position and texture coordinates; the normals stay unwritten.
+    struct Corner {
+        float x, y, u, v;
     };
+    const Corner corners[4] = {{0.0f, H, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {W, H, 1.0f, 1.0f}, {W, 0.0f, 1.0f, 0.0f}};
+    SpriteVertex* vertices = static_cast<SpriteVertex*>(data);
     for (int i = 0; i < 4; ++i) {
         vertices[i].x = corners[i].x;
         vertices[i].y = corners[i].y;
-        vertices[i].z = corners[i].z;
+        vertices[i].z = 1.0f;
         vertices[i].u = corners[i].u;
         vertices[i].v = corners[i].v;
     }
