@@ -173,7 +173,7 @@ void DrawTextCentered(cairo_t* cr, double cx, double cy, const std::string& mark
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     const double baseline = static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
     pango_layout_iter_free(iter);
-    const double capHeight = style.pixels * 0.716;  // Liberation Sans capitals
+    const double capHeight = style.pixels * 0.716;  // about the height of capitals and digits
     cairo_save(cr);
     SetColor(cr, style.color);
     cairo_move_to(cr, std::round(cx - width / 2.0), std::round(cy + capHeight / 2.0 - baseline));
