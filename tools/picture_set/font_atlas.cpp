@@ -119,12 +119,12 @@ void PlaceCoverage(Canvas* atlas, const GlyphCell& cell, const RenderedGlyph& gl
     cairo_surface_mark_dirty(surface);
 }
 
-std::vector<uint8_t> FileBytes(const FontSpec& spec, int atlasHeight, const BuiltFont& font,
+std::vector<uint8_t> FileBytes(const FontRecipe& recipe, int atlasHeight, const BuiltFont& font,
                                const std::vector<uint8_t>& png) {
     std::vector<uint8_t> out;
     char header[kHeaderSize] = {};
     std::snprintf(header, sizeof header, "%s: %s %.0f pt, 96 dpi, Windows-1252 with Turkish I, i, g",
-                  spec.fileName.c_str(), spec.fontconfigPattern.c_str(), spec.points);
+                  recipe.fileName.c_str(), recipe.fontconfigPattern.c_str(), recipe.points);
     out.insert(out.end(), header, header + kHeaderSize);
     PutU32(&out, kFirstGlyphByte);
     PutU32(&out, kGlyphCount);
@@ -138,7 +138,7 @@ std::vector<uint8_t> FileBytes(const FontSpec& spec, int atlasHeight, const Buil
         PutFloat(&out, static_cast<float>(cell.x + cell.width) / kAtlasWidth);
         PutFloat(&out, static_cast<float>(cell.y + cell.height) / static_cast<float>(atlasHeight));
     }
-    PutU32(&out, spec.padding);
+    PutU32(&out, recipe.padding);
     PutU32(&out, static_cast<uint32_t>(png.size()));
     out.insert(out.end(), png.begin(), png.end());
     return out;
@@ -163,9 +163,9 @@ uint32_t CharacterForByte(int b) {
     return 0;  // 0x7F and control bytes
 }
 
-bool BuildFont(const FontSpec& spec, BuiltFont* font, std::string* error) {
+bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
     std::string path;
-    if (!FindFontFile(spec.fontconfigPattern, &path, error)) return false;
+    if (!FindFontFile(recipe.fontconfigPattern, &path, error)) return false;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         *error = "FreeType could not start";
@@ -173,7 +173,7 @@ bool BuildFont(const FontSpec& spec, BuiltFont* font, std::string* error) {
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
-        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(spec.points * 64.0), kDotsPerInch, kDotsPerInch) != 0) {
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(recipe.points * 64.0), kDotsPerInch, kDotsPerInch) != 0) {
         if (face != nullptr) FT_Done_Face(face);
         FT_Done_FreeType(library);
         *error = "FreeType cannot open " + path;
@@ -181,7 +181,7 @@ bool BuildFont(const FontSpec& spec, BuiltFont* font, std::string* error) {
     }
     const int ascender = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     const int descender = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
-    const int pad = static_cast<int>(spec.padding);
+    const int pad = static_cast<int>(recipe.padding);
     const int cellHeight = ascender + descender + 2 * pad;
 
     std::array<RenderedGlyph, kGlyphCount> glyphs;
@@ -216,7 +216,7 @@ bool BuildFont(const FontSpec& spec, BuiltFont* font, std::string* error) {
     }
     const int atlasHeight = NextPowerOfTwo(y + cellHeight);
     font->atlas = Canvas(kAtlasWidth, atlasHeight);
-    font->padding = spec.padding;
+    font->padding = recipe.padding;
     for (int i = 0; i < kGlyphCount; ++i) {
         const RenderedGlyph& glyph = glyphs[static_cast<size_t>(i)];
         if (!glyph.empty) PlaceCoverage(&font->atlas, font->cells[static_cast<size_t>(i)], glyph, pad, pad + ascender);
@@ -224,7 +224,7 @@ bool BuildFont(const FontSpec& spec, BuiltFont* font, std::string* error) {
 
     std::vector<uint8_t> png;
     if (!EncodePng(kAtlasWidth, atlasHeight, font->atlas.StraightRgba(), &png, error)) return false;
-    font->fileBytes = FileBytes(spec, atlasHeight, *font, png);
+    font->fileBytes = FileBytes(recipe, atlasHeight, *font, png);
     return true;
 }
 

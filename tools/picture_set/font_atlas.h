@@ -20,7 +20,7 @@ namespace picture_set {
 constexpr int kFirstGlyphByte = 32;
 constexpr int kGlyphCount = 224;
 
-struct FontSpec {
+struct FontRecipe {
     std::string fileName;           // "Arial12.FNT"
     std::string fontconfigPattern;  // "Liberation Sans" or "Liberation Sans:bold"
     double points = 12.0;           // at 96 dots per inch
@@ -41,7 +41,7 @@ struct BuiltFont {
     uint32_t padding = 0;
 };
 
-bool BuildFont(const FontSpec& spec, BuiltFont* font, std::string* error);
+bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error);
 
 // The Unicode character byte b shows: Windows-1252, except 0xCC İ, 0xEC ı and
 // 0xF2 ğ for the Turkish texts; 0 for bytes without a character.

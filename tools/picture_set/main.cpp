@@ -91,16 +91,16 @@ int main(int argc, char** argv) {
         written.insert(picture.FileName());
     }
 
-    const std::vector<FontSpec> specs{{"Arial12.FNT", "Liberation Sans", 12.0, 2},
+    const std::vector<FontRecipe> recipes{{"Arial12.FNT", "Liberation Sans", 12.0, 2},
                                       {"Arial14B.FNT", "Liberation Sans:bold", 14.0, 2}};
-    std::vector<BuiltFont> fonts(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (!BuildFont(specs[i], &fonts[i], &error) ||
-            !WriteFileBytes((graphics / specs[i].fileName).string(), fonts[i].fileBytes, &error)) {
+    std::vector<BuiltFont> fonts(recipes.size());
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        if (!BuildFont(recipes[i], &fonts[i], &error) ||
+            !WriteFileBytes((graphics / recipes[i].fileName).string(), fonts[i].fileBytes, &error)) {
             std::fprintf(stderr, "picture_set: %s\n", error.c_str());
             return 1;
         }
-        written.insert(specs[i].fileName);
+        written.insert(recipes[i].fileName);
     }
 
     if (!WriteCanvas(DrawIcon(kIconSize), FileKind::Png, graphics / "brelk_icon.png", &error)) {
