@@ -374,6 +374,21 @@ TEST_F(FontTest, UnusableFilesLeaveAFontThatDrawsNothing) {
     }
 }
 
+// A file cut anywhere before its last byte is never half read.
+TEST_F(FontTest, FileCutAtAnyLengthIsUnusable) {
+    const std::vector<uint8_t> whole = BuildFnt(GoodFile());
+    const std::string path = m_Dir.File("cut.FNT");
+    LogCapture log;
+    for (size_t length = 0; length < whole.size(); ++length) {
+        WriteBytes(path, std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+        cFont font(&m_Device, path);
+        ASSERT_EQ(font.m_pTexture, nullptr) << length;
+        ASSERT_EQ(font.m_TextureWidth, 0u) << length;
+    }
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(lines, std::vector<std::string>(whole.size(), "cFont: Datei unbrauchbar: " + path));
+}
+
 TEST_F(FontTest, MissingFileIsNamedInTheLog) {
     LogCapture log;
     const std::string path = m_Dir.File("Missing.FNT");
