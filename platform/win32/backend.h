@@ -59,8 +59,9 @@ public:
     virtual bool OpenWindow(const WindowSpec& spec, DWORD* error) = 0;
     virtual void ShowWindow(bool visible) = 0;
     virtual void CloseWindow() = 0;
-    // Sets the window's icon from 0xAARRGGBB pixels.
-    virtual void SetIcon(const std::vector<uint32_t>& pixels, int width, int height) = 0;
+    // Sets the window's icon from a PNG file; a missing or unreadable file
+    // leaves the window without one. Backends with nothing to show ignore it.
+    virtual void SetIconFile(const char* path) = 0;
 
     // The next input, without waiting; false when none is due now.
     virtual bool PollInput(InputEvent* event) = 0;

@@ -43,7 +43,7 @@ public:
         m_open = false;
     }
 
-    void SetIcon(const std::vector<uint32_t>& /*pixels*/, int /*width*/, int /*height*/) override {}
+    void SetIconFile(const char* /*path*/) override {}
 
     bool PollInput(InputEvent* event) override {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -91,7 +91,9 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
             }
             return true;
         }
-        if (!PumpOneInput(queue)) break;
+        // Input comes in until one message is there to take; the quit
+        // request waits for no further input.
+        if (queue.quitRequested || !PumpOneInput(queue)) break;
     }
     // The quit message comes whatever the filter asks for.
     if (queue.quitRequested) {

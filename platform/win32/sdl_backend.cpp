@@ -18,6 +18,7 @@
 #include <SDL.h>
 
 #include "platform/win32/backend.h"
+#include "platform/win32/png_file.h"
 #include "platform/win32/sdl_keys.h"
 
 namespace platform::win32 {
@@ -95,12 +96,20 @@ public:
         CloseLocked();
     }
 
-    void SetIcon(const std::vector<uint32_t>& pixels, int width, int height) override {
+    void SetIconFile(const char* path) override {
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        std::string error;
+        if (!ReadPngFile(path, &pixels, &width, &height, &error)) {
+            std::fprintf(stderr, "Window icon %s not loaded: %s\n", path, error.c_str());
+            return;
+        }
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window || pixels.size() != static_cast<size_t>(width) * height) return;
+        if (!m_window) return;
         // SDL only reads the pixels while setting the icon.
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height,
-                                                               32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
         if (!icon) return;
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);

@@ -3,13 +3,11 @@
 // cursors, stock brushes) that a window class names.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
 
 #include "platform/win32/backend.h"
-#include "platform/win32/png_file.h"
 #include "platform/win32/program_resources.h"
 #include "platform/win32/window_platform.h"
 #include "platform/win32/window_state.h"
@@ -97,22 +95,12 @@ void FrameOf(DWORD style, BOOL menu, RECT* frame) {
     *frame = RECT{border, top, border, border};
 }
 
-// Loads the icon resource's picture and gives it to the window. A missing or
-// unreadable picture leaves the window without an icon.
+// Gives the window the picture of its class's icon resource.
 void ApplyIcon(IBackend& backend, HICON icon) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(icon);
     if (value <= kIconHandleBase || value > kIconHandleBase + 0xFFFF) return;
     const char* file = FindIconResource(static_cast<WORD>(value - kIconHandleBase));
-    if (!file) return;
-    std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    std::string error;
-    if (!ReadPngFile(file, &pixels, &width, &height, &error)) {
-        std::fprintf(stderr, "Window icon %s not loaded: %s\n", file, error.c_str());
-        return;
-    }
-    backend.SetIcon(pixels, width, height);
+    if (file) backend.SetIconFile(file);
 }
 
 ATOM RegisterClassFields(const WindowClass& fields) {
