@@ -115,6 +115,10 @@ void GuiTest::SetUp() {
 void GuiTest::TearDown() {
     g_gui = nullptr;
     g_font12 = nullptr;
+    if (m_InScene) {
+        m_Device->EndScene();
+        m_InScene = false;
+    }
     m_Objects.clear();
     delete m_Font;
     m_Font = nullptr;
@@ -177,6 +181,9 @@ void GuiTest::Click(int x, int y) {
 }
 
 void GuiTest::StartDrawCount() {
+    if (!m_InScene) {
+        m_InScene = m_Device->BeginScene() == D3D_OK;
+    }
     platform::StartDrawRecord(m_Device);
 }
 

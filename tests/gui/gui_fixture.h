@@ -67,7 +67,8 @@ protected:
     static void Release(int x, int y);
     static void Click(int x, int y);
 
-    // Counts the draw calls the device receives from now on.
+    // Opens a scene (drawing needs one) if none is open and counts the draw
+    // calls the device receives from now on.
     void StartDrawCount();
     int DrawCount();
 
@@ -75,6 +76,7 @@ protected:
     std::string m_OldDirectory;
     IDirect3D9* m_D3D = nullptr;
     IDirect3DDevice9* m_Device = nullptr;
+    bool m_InScene = false;
     cFont* m_Font = nullptr;
     cGUI m_GUI;
     std::vector<std::unique_ptr<cObject>> m_Objects;

@@ -103,11 +103,12 @@ TEST_F(SliderTest, DraggingFollowsTheMouseWithinTheTrack) {
         MoveTo(move.x, move.y);
         EXPECT_EQ(slider->m_Value, move.value) << move.x;
     }
-    Release(600, 600);
+    Release(250, 600);  // the move before the release still drags
+    EXPECT_EQ(slider->m_Value, 150.0f);
     EXPECT_FALSE(slider->m_Pressed);
     EXPECT_EQ(slider->m_CurrentFrame, 0);
-    MoveTo(150, 310);
-    EXPECT_EQ(slider->m_Value, 199.0f);  // no drag after the release
+    MoveTo(120, 310);
+    EXPECT_EQ(slider->m_Value, 150.0f);  // no drag after the release
 }
 
 TEST_F(SliderTest, VerticalSliderDragsAlongY) {
@@ -186,6 +187,35 @@ TEST_F(SliderTest, SliderWithoutTrackPictureDrawsOnlyTheKnob) {
     slider->m_CurrentFrame = 1;
     m_GUI.DrawAll();
     EXPECT_EQ(DrawCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The knob is centred on the offset and the track starts at the position and
+// runs a quarter knob beyond the travel: with a 25-pixel knob at offset 0 the
+// knob covers x - 12 to x + 12, the track x to about x + 198.
+TEST_F(SliderTest, KnobAndTrackLandWhereTheyBelong) {
+    constexpr uint32_t kBackground = 0xFF0000FF;
+    constexpr uint32_t kKnob = 0xFF202020;   // frame 0 of the test pictures
+    constexpr uint32_t kTrack = 0xFF606060;  // frame 2
+    cSlideButton* slider = AddHorizontal(100, 300, 200, 60);
+    StartDrawCount();
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    slider->Draw();
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> pixels = platform::ReadBackBuffer(m_Device, &width, &height);
+    ASSERT_EQ(width, 1024);
+    auto at = [&](int x) { return pixels[static_cast<size_t>(310) * width + x] | 0xFF000000u; };
+    const struct {
+        int x;
+        uint32_t color;
+    } probes[] = {{86, kBackground}, {90, kKnob}, {110, kKnob}, {115, kTrack}, {290, kTrack}, {302, kBackground}};
+    for (const auto& probe : probes) {
+        EXPECT_EQ(at(probe.x), probe.color) << probe.x;
+    }
 }
 
 }  // namespace
