@@ -20,6 +20,10 @@ struct PushCase {
     bool raises;
 };
 
+void PrintTo(const PushCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PushButtonTest : public GuiTest, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(PushButtonTest, PressAndRelease) {

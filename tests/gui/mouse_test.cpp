@@ -31,7 +31,7 @@ TEST_F(GuiTest, BothEdgesBelongToTheRectangle) {
         g_raised.clear();
         Release(c.mx, c.my);
         EXPECT_EQ(g_raised.size(), c.hit ? 1u : 0u) << c.x << " " << c.mx << "," << c.my;
-        button->m_Visible = false;  // out of the way of the next case
+        button->SetPosition(-1000.0f, -1000.0f, 0.0f);  // out of the way of the next case
     }
 }
 
@@ -126,6 +126,10 @@ struct CallbackCase {
     bool startVisible;
     std::vector<std::string> raised;
 };
+
+void PrintTo(const CallbackCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CallbackTest : public GuiTest, public ::testing::WithParamInterface<CallbackCase> {};
 
