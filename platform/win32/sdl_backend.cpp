@@ -323,7 +323,9 @@ private:
                 return true;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (sdlEvent.key.windowID != m_windowId) return false;
+                // Keys reach the one window even when SDL has not been told
+                // it has the keyboard focus (0).
+                if (sdlEvent.key.windowID != m_windowId && sdlEvent.key.windowID != 0) return false;
                 return TranslateKey(sdlEvent.key, event);
             case SDL_WINDOWEVENT:
                 if (sdlEvent.window.windowID != m_windowId) return false;
