@@ -4,4 +4,7 @@ add_executable(brelk_window_check ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/window_check.
 target_link_libraries(brelk_window_check PRIVATE brelk_platform)
 add_test(NAME xvfb_window
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/run_under_xvfb.sh $<TARGET_FILE:brelk_window_check>)
-set_tests_properties(xvfb_window PROPERTIES TIMEOUT 420 LABELS xvfb)
+set_tests_properties(xvfb_window PROPERTIES
+  TIMEOUT 420
+  LABELS xvfb
+  ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/xvfb/lsan.supp")
