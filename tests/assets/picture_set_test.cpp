@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "drawables/font.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 
@@ -333,5 +334,53 @@ TEST(PictureSet, ByteTotalOfTheSceneMatchesTheLoadingScreen) {
     }
     EXPECT_EQ(total, g_bytesExpected) << "regenerated pictures: set g_bytesExpected to " << total;
 }
+
+}  // namespace
+
+namespace {
+
+struct FontCase {
+    const char* file;
+    int minLineHeight;
+    int maxLineHeight;
+};
+
+// Both committed fonts load through the program's font reader with a full
+// glyph table and a texture, and measure the program's texts sensibly.
+class CommittedFont : public PictureSetDevice, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(CommittedFont, LoadsThroughTheFontReaderAndMeasuresText) {
+    const FontCase& c = GetParam();
+    cFont font(m_Device, (kGraphics / c.file).string());
+    ASSERT_NE(font.m_pTexture, nullptr);
+    EXPECT_EQ(font.m_Scale, 1.0f);
+    for (int i = 1; i < cFont::kGlyphCount; ++i) {
+        const cFont::Glyph& g = font.m_Glyphs[i];
+        if (i == 0x7F - 32) continue;  // DEL has no picture of its own
+        EXPECT_LT(g.left, g.right) << "byte " << i + 32;
+        EXPECT_LT(g.top, g.bottom) << "byte " << i + 32;
+    }
+
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(font.GetTextExtent("Geschwindigkeit", &width, &height), S_OK);
+    EXPECT_GE(height, c.minLineHeight);
+    EXPECT_LE(height, c.maxLineHeight);
+    EXPECT_GT(width, 80);
+    EXPECT_LT(width, 200);
+
+    // Byte EC shows the dotless i of the Turkish texts, a picture of its own.
+    const cFont::Glyph& dotless = font.m_Glyphs[0xEC - 32];
+    const cFont::Glyph& plainI = font.m_Glyphs['i' - 32];
+    EXPECT_FALSE(dotless.left == plainI.left && dotless.top == plainI.top);
+
+    int twoLinesWidth = 0;
+    int twoLinesHeight = 0;
+    ASSERT_EQ(font.GetTextExtent("Masse\nK\xFCgel", &twoLinesWidth, &twoLinesHeight), S_OK);
+    EXPECT_EQ(twoLinesHeight, 2 * height);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFonts, CommittedFont,
+                         ::testing::Values(FontCase{"Arial12.FNT", 16, 30}, FontCase{"Arial14B.FNT", 18, 34}));
 
 }  // namespace
