@@ -9,9 +9,9 @@ attempts=3
 startup_seconds=15
 run_seconds=120
 
-for tool in Xvfb xdotool import; do
+for tool in Xvfb xdotool xprop import; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "missing $tool (Debian packages xvfb, xdotool, imagemagick)" >&2
+    echo "missing $tool (Debian packages xvfb, xdotool, x11-utils, imagemagick)" >&2
     exit 1
   fi
 done

@@ -1,8 +1,9 @@
 // Opens a real SDL2 window through the window layer on the X display named
 // by DISPLAY, presents a coloured picture, moves the mouse, clicks and types
-// with xdotool, and checks the messages that arrived and a screenshot of the
-// screen taken with ImageMagick's import. Prints each failed check; the exit
-// code is 0 only when all passed. run_under_xvfb.sh starts the display.
+// with xdotool, and checks the messages that arrived, the window icon (xprop)
+// and screenshots of the screen taken with ImageMagick's import. Prints each
+// failed check; the exit code is 0 only when all passed. run_under_xvfb.sh
+// starts the display.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +229,8 @@ int main() {
     // No window manager gives the focus: take it as a click on a taskbar would.
     Check(Run("xdotool search --sync --name '^Brelk$' windowfocus --sync"), "xdotool windowfocus");
     Check(PumpUntil(window, accelerators, [] { return g_seen.activated; }), "WM_ACTIVATE with WA_ACTIVE");
+
+    Check(Run("xprop -name Brelk _NET_WM_ICON | grep -q 'Icon (96 x 96)'"), "window icon from the icon resource");
 
     const std::string move = "xdotool mousemove --sync " + std::to_string(origin.x + kTarget.x) + " " +
                              std::to_string(origin.y + kTarget.y);
