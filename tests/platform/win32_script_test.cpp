@@ -91,6 +91,30 @@ TEST(ScriptVariable, ABadScriptFileMakesWindowCreationFail) {
     EXPECT_NE(message.find("line 2: wait needs a number"), std::string::npos) << message;
 }
 
+TEST(ScriptVariable, AScriptFileSelectsTheHeadlessBackend) {
+    TempDir dir;
+    const std::string path = dir.File("good.txt");
+    std::ofstream(path) << "move 7 8\n";
+    setenv("BRELK_SCRIPT", path.c_str(), 1);
+    platform::ResetWindowLayer();
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = RecordingWndProc;
+    windowClass.lpszClassName = "BrelkSimul";
+    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    HWND window = CreateWindowExA(0, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, nullptr,
+                                  nullptr, nullptr, nullptr);
+    unsetenv("BRELK_SCRIPT");
+    EXPECT_NE(window, nullptr);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    EXPECT_EQ(frequency.QuadPart, platform::win32::kVirtualFrequency);
+    MSG message = {};
+    EXPECT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_MOUSEMOVE));
+    EXPECT_EQ(message.lParam, MAKELPARAM(7, 8));
+    platform::ResetWindowLayer();
+}
+
 class VirtualCounter : public HeadlessWindowTest, public ::testing::WithParamInterface<int> {};
 
 // The main loop's measurement: counter before the scene, counter after Present.
