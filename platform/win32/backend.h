@@ -41,7 +41,7 @@ struct InputEvent {
 };
 
 // Where and how big the window is: the client area's screen position and size.
-struct WindowSpec {
+struct WindowPlacement {
     std::string title;  // Windows-1252 bytes
     int clientX = 0;
     int clientY = 0;
@@ -56,7 +56,7 @@ public:
 
     // Opens the one window (hidden until ShowWindow). False with a system
     // error code in *error.
-    virtual bool OpenWindow(const WindowSpec& spec, DWORD* error) = 0;
+    virtual bool OpenWindow(const WindowPlacement& placement, DWORD* error) = 0;
     virtual void ShowWindow(bool visible) = 0;
     virtual void CloseWindow() = 0;
     // Sets the window's icon from a PNG file; a missing or unreadable file

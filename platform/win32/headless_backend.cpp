@@ -23,13 +23,13 @@ class HeadlessBackend : public IBackend {
 public:
     HeadlessBackend(Script script, DWORD refusal) : m_script(std::move(script)), m_refusal(refusal) {}
 
-    bool OpenWindow(const WindowSpec& spec, DWORD* error) override {
+    bool OpenWindow(const WindowPlacement& placement, DWORD* error) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_refusal != ERROR_SUCCESS) {
             *error = m_refusal;
             return false;
         }
-        m_window = spec;
+        m_window = placement;
         m_open = true;
         m_minimised = false;
         m_cursor = POINT{0, 0};
@@ -256,7 +256,7 @@ private:
     std::string m_screenshotPath;
     bool m_closeSent = false;
 
-    WindowSpec m_window;
+    WindowPlacement m_window;
     bool m_open = false;
     bool m_minimised = false;
     POINT m_cursor = {0, 0};

@@ -55,7 +55,7 @@ public:
         CloseLocked();
     }
 
-    bool OpenWindow(const WindowSpec& spec, DWORD* error) override {
+    bool OpenWindow(const WindowPlacement& placement, DWORD* error) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_window) {
             *error = ERROR_INVALID_PARAMETER;
@@ -66,9 +66,9 @@ public:
             return false;
         }
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        m_window = SDL_CreateWindow(Utf8FromWindows1252(spec.title).c_str(), spec.clientX, spec.clientY,
-                                    spec.clientWidth, spec.clientHeight, flags);
+        if (placement.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        m_window = SDL_CreateWindow(Utf8FromWindows1252(placement.title).c_str(), placement.clientX, placement.clientY,
+                                    placement.clientWidth, placement.clientHeight, flags);
         if (!m_window) {
             std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
             StopVideo();

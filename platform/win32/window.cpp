@@ -302,17 +302,17 @@ HWND WINAPI CreateWindowExA(DWORD /*dwExStyle*/, LPCSTR lpClassName, LPCSTR lpWi
     const int y = X == CW_USEDEFAULT ? kDefaultY : Y;
     const int width = nWidth == CW_USEDEFAULT ? kDefaultWidth : nWidth;
     const int height = nWidth == CW_USEDEFAULT ? kDefaultHeight : nHeight;
-    WindowSpec spec;
-    spec.title = lpWindowName ? lpWindowName : "";
-    spec.clientX = x + frame.left;
-    spec.clientY = y + frame.top;
-    spec.clientWidth = std::max(1, width - frame.left - frame.right);
-    spec.clientHeight = std::max(1, height - frame.top - frame.bottom);
-    spec.resizable = (dwStyle & WS_THICKFRAME) != 0;
+    WindowPlacement placement;
+    placement.title = lpWindowName ? lpWindowName : "";
+    placement.clientX = x + frame.left;
+    placement.clientY = y + frame.top;
+    placement.clientWidth = std::max(1, width - frame.left - frame.right);
+    placement.clientHeight = std::max(1, height - frame.top - frame.bottom);
+    placement.resizable = (dwStyle & WS_THICKFRAME) != 0;
 
     IBackend& backend = CurrentBackend();
     DWORD error = ERROR_SUCCESS;
-    if (OpenWindowHandle() != nullptr || !backend.OpenWindow(spec, &error)) {
+    if (OpenWindowHandle() != nullptr || !backend.OpenWindow(placement, &error)) {
         SetLastError(error == ERROR_SUCCESS ? ERROR_INVALID_PARAMETER : error);
         return nullptr;
     }
