@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 
 #include "tests/platform/win32_test_support.h"
 
@@ -22,6 +23,17 @@ struct TranslationCase {
     const char* script;
     std::vector<RecordedMessage> expected;  // the window's messages, up to its end
 };
+
+// Test names show the script on one line.
+void PrintTo(const TranslationCase& row, std::ostream* out) {
+    for (const char* c = row.script; *c; ++c) {
+        if (*c == '\n') {
+            *out << "; ";
+        } else if (*c != '\r') {
+            *out << *c;
+        }
+    }
+}
 
 class MessageTranslation : public HeadlessWindowTest, public ::testing::WithParamInterface<TranslationCase> {};
 

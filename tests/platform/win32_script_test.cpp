@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 
 #include "platform/win32/png_file.h"
 #include "platform/win32/script.h"
@@ -17,6 +18,17 @@ struct BadScript {
     const char* text;
     const char* error;
 };
+
+// Test names show the script on one line.
+void PrintTo(const BadScript& script, std::ostream* out) {
+    for (const char* c = script.text; *c; ++c) {
+        if (*c == '\n') {
+            *out << "; ";
+        } else if (*c != '\r') {
+            *out << *c;
+        }
+    }
+}
 
 class RefusedScript : public ::testing::TestWithParam<BadScript> {
 protected:
