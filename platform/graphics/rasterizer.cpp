@@ -5,7 +5,7 @@
 
 #include "platform/graphics/pixel_ops.h"
 #include "platform/graphics/span.h"
-#include "platform/graphics/span_sse2.h"
+#include "platform/graphics/span_avx2.h"
 
 namespace platform::graphics {
 namespace {
@@ -75,7 +75,16 @@ void ShadeSpan(const SpanContext& context, uint32_t* out, uint32_t* depthRow, in
     if constexpr (!Depth && B != BlendKind::Generic) {
         if constexpr (Bilinear && (S == Shade::Texture || S == Shade::TextureModulate)) {
             if (S == Shade::Texture || context.flatDiffuse) {
-                if (TexturedRowSpanSse2<S == Shade::TextureModulate, B>(context, out, count, values)) {
+                constexpr bool kModulate = S == Shade::TextureModulate;
+                int64_t first = 0;
+                if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
+#if defined(BRELK_SPAN_AVX2)
+                    if (HasAvx2()) {
+                        RowPixelsAvx2<kModulate, B>(context, out, count, values, row, first);
+                        return;
+                    }
+#endif
+                    RowPixelsSse2<kModulate, B>(context, out, count, values, row, first);
                     return;
                 }
                 TexturedSpanSse2<S == Shade::TextureModulate, B>(context, out, count, values);

@@ -98,13 +98,14 @@ void TexturedSpanSse2(const SpanContext& context, uint32_t* out, int count, Span
 }
 
 // Rows of texels along x (sprites, glyphs, the info screen): the two texel
-// rows are filtered vertically once per span into a row of 16-bit channels,
-// and each pixel then needs only the horizontal step. False when the span
-// does not run along a texel row or skips over many texels.
-template <bool Modulate, BlendKind B>
-bool TexturedRowSpanSse2(const SpanContext& context, uint32_t* out, int count, const SpanValues& values) {
+// rows are filtered vertically once per span into a row of 16-bit channels
+// (four per texel), so that each pixel needs only the horizontal step.
+// Returns that row and its first texel index, or null when the span does not
+// run along a texel row or skips over many texels.
+inline const uint16_t* FilterTexelRow(const SpanContext& context, int count, const SpanValues& values,
+                                      int64_t* firstTexel) {
     if (values.dt != 0) {
-        return false;
+        return nullptr;
     }
     const int64_t sFirst = values.s;
     const int64_t sLast = values.s + int64_t(count - 1) * values.ds;
@@ -112,7 +113,7 @@ bool TexturedRowSpanSse2(const SpanContext& context, uint32_t* out, int count, c
     const int64_t last = (std::max(sFirst, sLast) >> kTexelFractionBits) + 1;
     const int64_t length = last - first + 1;
     if (length > 2 * int64_t(count) + 2) {
-        return false;
+        return nullptr;
     }
     const TextureView& texture = context.texture;
     const RasterState& state = *context.state;
@@ -122,28 +123,44 @@ bool TexturedRowSpanSse2(const SpanContext& context, uint32_t* out, int count, c
     const __m128i fy = Broadcast16(uint32_t(values.t >> (kTexelFractionBits - 8)) & 0xFF);
     const __m128i zero = _mm_setzero_si128();
 
-    // Four 16-bit channels per texel, one spare texel so that pairs can be loaded whole.
+    // One spare texel at the end so that pixel pairs can be loaded whole.
     thread_local std::vector<uint16_t> filtered;
     filtered.resize(size_t(length + 1) * 4);
     uint16_t* cache = filtered.data();
-    int64_t k = 0;
-    if (first >= 0 && last < texture.width) {
-        for (; k + 1 < length; k += 2) {
-            const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + first + k));
-            const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + first + k));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(cache + k * 4),
-                             Lerp16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), fy));
-        }
-    }
-    for (; k < length; ++k) {
+    auto filterOne = [&](int64_t k) {
         const int x = Address(first + k, texture.width, state.addressU);
         const __m128i top = _mm_cvtsi32_si128(int(row0[x]));
         const __m128i bottom = _mm_cvtsi32_si128(int(row1[x]));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(cache + k * 4),
                          Lerp16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), fy));
+    };
+    // Texels inside the picture are read in pairs; those beyond its edges
+    // (wrapped or clamped) one by one.
+    const int64_t insideBegin = std::clamp<int64_t>(-first, 0, length);
+    const int64_t insideEnd = std::clamp<int64_t>(texture.width - first, insideBegin, length);
+    for (int64_t k = 0; k < insideBegin; ++k) {
+        filterOne(k);
+    }
+    int64_t k = insideBegin;
+    for (; k + 1 < insideEnd; k += 2) {
+        const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + first + k));
+        const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + first + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cache + k * 4),
+                         Lerp16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), fy));
+    }
+    for (; k < length; ++k) {
+        filterOne(k);
     }
     _mm_storel_epi64(reinterpret_cast<__m128i*>(cache + length * 4), zero);
+    *firstTexel = first;
+    return cache;
+}
 
+// The horizontal step over a filtered row, two pixels at a time.
+template <bool Modulate, BlendKind B>
+void RowPixelsSse2(const SpanContext& context, uint32_t* out, int count, const SpanValues& values,
+                   const uint16_t* cache, int64_t first) {
+    const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int(context.alphaMask));
     const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), zero);
     const __m128i diffuse = _mm_unpacklo_epi64(diffuse16, diffuse16);
@@ -152,8 +169,7 @@ bool TexturedRowSpanSse2(const SpanContext& context, uint32_t* out, int count, c
     __m128i positions = _mm_set_epi64x(values.s + values.ds, values.s);
     const __m128i steps = _mm_set1_epi64x(step);
     int64_t s0 = values.s;
-    int i = 0;
-    for (; i < count; i += 2) {
+    for (int i = 0; i < count; i += 2) {
         const int64_t s1 = i + 1 < count ? s0 + values.ds : s0;
         const uint16_t* left = cache + ((s0 >> kTexelFractionBits) - first) * 4;
         const uint16_t* right = cache + ((s1 >> kTexelFractionBits) - first) * 4;
@@ -180,7 +196,6 @@ bool TexturedRowSpanSse2(const SpanContext& context, uint32_t* out, int count, c
         positions = _mm_add_epi64(positions, steps);
         s0 += step;
     }
-    return true;
 }
 
 // One flat colour, four pixels a step.

@@ -1,5 +1,7 @@
 // Rasterisation rules, texel placement, texture stage and blending, counted
 // pixel by pixel on the back buffer.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,67 @@ TEST_F(TexelPlacement, SpriteQuadFromZeroToLastTexelCoversOnePixelLessAndResampl
     EXPECT_EQ((kPictureWidth - 1) * (kPictureHeight - 1), covered);
     const uint32_t texel0 = Picture()[0];
     EXPECT_NE(texel0, pixels[size_t(40) * kWidth + 30]);
+}
+
+// Bilinear filtering with wrapping, computed in floating point.
+double ReferenceChannel(const std::vector<uint32_t>& texels, int width, int height, double u, double v, int shift) {
+    const double s = u * width - 0.5, t = v * height - 0.5;
+    const double x0 = std::floor(s), y0 = std::floor(t);
+    const double fx = s - x0, fy = t - y0;
+    auto texel = [&](double x, double y) {
+        const int xi = ((int(x) % width) + width) % width;
+        const int yi = ((int(y) % height) + height) % height;
+        return double((texels[size_t(yi) * width + xi] >> shift) & 0xFF);
+    };
+    const double top = texel(x0, y0) * (1 - fx) + texel(x0 + 1, y0) * fx;
+    const double bottom = texel(x0, y0 + 1) * (1 - fx) + texel(x0 + 1, y0 + 1) * fx;
+    return top * (1 - fy) + bottom * fy;
+}
+
+struct FilterCase {
+    const char* name;
+    bool transposed;  // texture u running down the screen instead of across
+    D3DCOLOR diffuse;
+};
+
+// A 3 x 2 picture magnified onto 24 x 16 pixels, along rows and across them.
+TEST(Filtering, BilinearMagnificationMatchesTheReference) {
+    const std::vector<uint32_t> texels = {0xFF102030, 0xFFF0E0D0, 0xFF80FF00, 0xFF00FF80, 0xFF404040, 0xFFFF0000};
+    const FilterCase cases[] = {{"rows", false, 0xFFFFFFFF}, {"columns", true, 0xFFFFFFFF},
+                                {"rows tinted", false, 0xFF80C0FF}, {"columns tinted", true, 0xFF80C0FF}};
+    constexpr float kRight = 24, kBottom = 16;
+    for (const FilterCase& c : cases) {
+        TestDevice test;
+        SetProgramStates(test.device);
+        test.device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        IDirect3DTexture9* texture = MakeTexture(test.device, 3, 2, texels);
+        test.device->SetTexture(0, texture);
+        auto corner = [&](float x, float y) {
+            const float u = c.transposed ? y / kBottom : x / kRight;
+            const float v = c.transposed ? x / kRight : y / kBottom;
+            return ScreenVertex{x, y, 0, 1, c.diffuse, u, v};
+        };
+        const std::vector<ScreenVertex> quad = {corner(0, 0), corner(kRight, 0), corner(kRight, kBottom),
+                                                corner(0, kBottom), corner(0, 0), corner(kRight, kBottom)};
+        ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
+        const std::vector<uint32_t> pixels = test.Pixels();
+        int worst = 0;
+        for (int y = 0; y < int(kBottom); ++y) {
+            for (int x = 0; x < int(kRight); ++x) {
+                const double u = c.transposed ? y / kBottom : x / kRight;
+                const double v = c.transposed ? x / kRight : y / kBottom;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const double tint = ((c.diffuse >> shift) & 0xFF) / 255.0;
+                    const double expected = ReferenceChannel(texels, 3, 2, u, v, shift) * tint;
+                    const int actual = int((pixels[size_t(y) * kWidth + x] >> shift) & 0xFF);
+                    worst = std::max(worst, int(std::lround(std::fabs(actual - expected))));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2) << c.name;
+        test.device->SetTexture(0, nullptr);
+        texture->Release();
+    }
 }
 
 uint32_t Expected(uint32_t source, uint32_t background) {

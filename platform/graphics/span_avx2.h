@@ -1,0 +1,86 @@
+// The horizontal step of span_sse2.h's filtered texel rows, four pixels at a
+// time with AVX2, for processors that have it (chosen at run time). Same
+// arithmetic as the SSE2 and scalar spans.
+#pragma once
+
+#include "platform/graphics/span_sse2.h"
+
+#if defined(BRELK_SPAN_SSE2) && defined(__GNUC__) && defined(__x86_64__)
+#define BRELK_SPAN_AVX2 1
+#include <immintrin.h>
+
+namespace platform::graphics::span {
+
+inline bool HasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+__attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i a, __m256i b, __m256i f) {
+    const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), f);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x16x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// The horizontal step over a filtered row, four pixels at a time; the last
+// one to three pixels go through the SSE2 loop.
+template <bool Modulate, BlendKind B>
+__attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, uint32_t* out, int count,
+                                                   const SpanValues& values, const uint16_t* cache, int64_t first) {
+    const int whole = count & ~3;
+    const __m256i alphaMask = _mm256_set1_epi32(int(context.alphaMask));
+    const __m256i diffuse = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)));
+    const __m256i fractionMask = _mm256_set1_epi64x(0xFF);
+    const int64_t ds = values.ds;
+    __m256i positions = _mm256_set_epi64x(values.s + 3 * ds, values.s + 2 * ds, values.s + ds, values.s);
+    const __m256i steps = _mm256_set1_epi64x(4 * ds);
+    int64_t s = values.s;
+    for (int i = 0; i < whole; i += 4) {
+        const uint16_t* t0 = cache + ((s >> kTexelFractionBits) - first) * 4;
+        const uint16_t* t1 = cache + (((s + ds) >> kTexelFractionBits) - first) * 4;
+        const uint16_t* t2 = cache + (((s + 2 * ds) >> kTexelFractionBits) - first) * 4;
+        const uint16_t* t3 = cache + (((s + 3 * ds) >> kTexelFractionBits) - first) * 4;
+        // Lane halves hold pixels 0, 1 and 2, 3: the layout of the fractions.
+        const __m256i a = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t0))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(t2)), 1);
+        const __m256i b = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t1))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(t3)), 1);
+        const __m256i fractions =
+            _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), fractionMask);
+        const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
+        __m256i src = Lerp16x16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), fx);
+        if constexpr (Modulate) {
+            src = Div255x16x16(_mm256_mullo_epi16(src, diffuse));
+        }
+        __m128i* target = reinterpret_cast<__m128i*>(out + i);
+        if constexpr (B == BlendKind::SrcAlpha) {
+            const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(target));
+            const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)),
+                                                         _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+            src = Div255x16x16(_mm256_add_epi16(_mm256_mullo_epi16(src, alpha), _mm256_mullo_epi16(dst, inverse)));
+        }
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(src, _mm256_setzero_si256()),
+                                                        _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(target, _mm256_castsi256_si128(_mm256_or_si256(packed, alphaMask)));
+        positions = _mm256_add_epi64(positions, steps);
+        s += 4 * ds;
+    }
+    // Leave the wide registers clean before running SSE code.
+    _mm256_zeroupper();
+    if (whole < count) {
+        SpanValues rest = values;
+        rest.s = s;
+        RowPixelsSse2<Modulate, B>(context, out + whole, count - whole, rest, cache, first);
+    }
+}
+
+}  // namespace platform::graphics::span
+
+#endif
