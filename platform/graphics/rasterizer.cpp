@@ -68,26 +68,35 @@ struct PlaneBuilder {
     }
 };
 
+#if defined(BRELK_SPAN_SSE2)
+// Textured spans in vector code: along a texel row when the span runs along
+// one, otherwise pixel pair by pixel pair.
+template <bool Modulate, BlendKind B>
+void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, const SpanValues& values) {
+    int64_t first = 0;
+    if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
+#if defined(BRELK_SPAN_AVX2)
+        if (HasAvx2()) {
+            RowPixelsAvx2<Modulate, B>(context, out, count, values, row, first);
+            return;
+        }
+#endif
+        RowPixelsSse2<Modulate, B>(context, out, count, values, row, first);
+        return;
+    }
+    TexturedSpanSse2<Modulate, B>(context, out, count, values);
+}
+#endif
+
 // One span: the vector loops where they apply, the scalar loop otherwise.
 template <Shade S, bool Bilinear, BlendKind B, bool Depth>
 void ShadeSpan(const SpanContext& context, uint32_t* out, uint32_t* depthRow, int count, SpanValues values) {
 #if defined(BRELK_SPAN_SSE2)
     if constexpr (!Depth && B != BlendKind::Generic) {
-        if constexpr (Bilinear && (S == Shade::Texture || S == Shade::TextureModulate)) {
+        constexpr bool kTextured = S == Shade::Texture || S == Shade::TextureModulate;
+        if constexpr (Bilinear && kTextured) {
             if (S == Shade::Texture || context.flatDiffuse) {
-                constexpr bool kModulate = S == Shade::TextureModulate;
-                int64_t first = 0;
-                if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
-#if defined(BRELK_SPAN_AVX2)
-                    if (HasAvx2()) {
-                        RowPixelsAvx2<kModulate, B>(context, out, count, values, row, first);
-                        return;
-                    }
-#endif
-                    RowPixelsSse2<kModulate, B>(context, out, count, values, row, first);
-                    return;
-                }
-                TexturedSpanSse2<S == Shade::TextureModulate, B>(context, out, count, values);
+                TexturedSpanVector<S == Shade::TextureModulate, B>(context, out, count, values);
                 return;
             }
         }
