@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include <SDL.h>
 
@@ -193,7 +194,24 @@ private:
             return false;
         }
         m_videoStarted = true;
+        if (!HasDisplay()) {
+            std::fprintf(stderr, "SDL video found no display (driver %s)\n", SDL_GetCurrentVideoDriver());
+            StopVideo();
+            return false;
+        }
         return true;
+    }
+
+    // SDL falls back to its offscreen or dummy driver when no display can be
+    // reached; a window there would be invisible, so that counts as no display
+    // unless those drivers were asked for by name.
+    static bool HasDisplay() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver) return false;
+        const std::string name = driver;
+        if (name != "offscreen" && name != "dummy") return true;
+        const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+        return requested && name == requested;
     }
 
     void StopVideo() {
