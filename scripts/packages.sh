@@ -1,3 +1,3 @@
 # The Debian packages each command needs (sourced by scripts/run and scripts/test).
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libjpeg-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils imagemagick xfonts-base xauth)
