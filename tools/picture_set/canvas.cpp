@@ -89,6 +89,23 @@ std::vector<uint8_t> Canvas::StraightRgba() const {
     return rgba;
 }
 
+void ExtendColourIntoClearRing(int width, int height, std::vector<uint8_t>* rgba) {
+    if (width < 3 || height < 3 || rgba->size() != static_cast<size_t>(width) * height * 4) return;
+    auto at = [&](int x, int y) { return &(*rgba)[(static_cast<size_t>(y) * width + x) * 4]; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool ring = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            uint8_t* pixel = at(x, y);
+            if (!ring || pixel[3] != 0) continue;
+            const uint8_t* inner = at(std::clamp(x, 1, width - 2), std::clamp(y, 1, height - 2));
+            if (inner[3] == 0) continue;
+            pixel[0] = inner[0];
+            pixel[1] = inner[1];
+            pixel[2] = inner[2];
+        }
+    }
+}
+
 void SetColor(cairo_t* cr, uint32_t argb) {
     cairo_set_source_rgba(cr, Channel(argb, 16), Channel(argb, 8), Channel(argb, 0), Channel(argb, 24));
 }

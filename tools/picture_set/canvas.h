@@ -37,6 +37,12 @@ private:
     int m_height = 0;
 };
 
+// Gives every fully transparent pixel of the outermost ring the colour of its
+// neighbour one pixel further in; alpha stays 0. Where the program stretches
+// a picture, bilinear filtering then fades an edge out in its own colour
+// rather than through black. rgba: straight R, G, B, A bytes.
+void ExtendColourIntoClearRing(int width, int height, std::vector<uint8_t>* rgba);
+
 // Colours are written 0xAARRGGBB, as the program writes them.
 void SetColor(cairo_t* cr, uint32_t argb);
 void AddColorStop(cairo_pattern_t* pattern, double offset, uint32_t argb);

@@ -35,7 +35,8 @@ bool WriteCanvas(const Canvas& canvas, FileKind kind, const fs::path& path, std:
         return false;
     }
     std::vector<uint8_t> bytes;
-    const std::vector<uint8_t> rgba = canvas.StraightRgba();
+    std::vector<uint8_t> rgba = canvas.StraightRgba();
+    ExtendColourIntoClearRing(canvas.Width(), canvas.Height(), &rgba);
     const bool encoded = kind == FileKind::Jpeg
                              ? EncodeJpeg(canvas.Width(), canvas.Height(), rgba, kJpegQuality, &bytes, error)
                              : EncodePng(canvas.Width(), canvas.Height(), rgba, &bytes, error);

@@ -10,6 +10,9 @@ namespace picture_set {
 
 namespace {
 
+// Every sprite keeps its outermost pixel ring clear: the sprite quad samples
+// half a texel beyond each edge and wraps round to the opposite one.
+//
 // 126 x 126 with a disc of diameter 120: the contact test takes 6 to 7
 // pixels of transparent border off the width.
 constexpr int kBallSize = 126;
@@ -50,11 +53,13 @@ Canvas DrawPoint() {
     Canvas canvas(kPointSize, kPointSize);
     cairo_t* cr = canvas.Context();
     const double centre = kPointSize / 2.0;
-    cairo_arc(cr, centre, centre, 3.6, 0.0, 2.0 * M_PI);
+    const double outline = 1.1;
+    const double radius = centre - 1.0 - outline / 2.0;
+    cairo_arc(cr, centre, centre, radius, 0.0, 2.0 * M_PI);
     SetColor(cr, kTrailYellow);
     cairo_fill_preserve(cr);
     SetColor(cr, kInk);
-    cairo_set_line_width(cr, 1.1);
+    cairo_set_line_width(cr, outline);
     cairo_stroke(cr);
     return canvas;
 }
@@ -78,8 +83,8 @@ Canvas DrawLauncher() {
     Canvas canvas(kLauncherWidth, kLauncherHeight);
     cairo_t* cr = canvas.Context();
     // Two guide posts left and right of the spring, open in the middle.
-    DrawPost(cr, 0.5, 6.5, 9.0, 88.0);
-    DrawPost(cr, 110.5, 6.5, 9.0, 88.0);
+    DrawPost(cr, 1.5, 6.5, 8.0, 88.0);
+    DrawPost(cr, 110.5, 6.5, 8.0, 88.0);
     // Brackets that tie the posts to the foot.
     SetColor(cr, 0xFF3A434B);
     cairo_move_to(cr, 9.0, 84.0);
@@ -92,8 +97,8 @@ Canvas DrawLauncher() {
     cairo_close_path(cr);
     cairo_fill(cr);
     // The foot the spring stands on.
-    FillVerticalGradient(cr, 0.5, 85.5, 119.0, 14.0, 4.0, 0xFF6E7C88, 0xFF262C31);
-    RoundedRect(cr, 0.5, 85.5, 119.0, 14.0, 4.0);
+    FillVerticalGradient(cr, 1.5, 85.5, 117.0, 13.0, 4.0, 0xFF6E7C88, 0xFF262C31);
+    RoundedRect(cr, 1.5, 85.5, 117.0, 13.0, 4.0);
     SetColor(cr, 0xFF1A1F23);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -135,12 +140,15 @@ void DrawFanBlade(cairo_t* cr, double hubX, double hubY, const Blade& blade) {
 }
 
 // Air rising from the fan: chevrons that move up a quarter of their spacing
-// per frame and fade as they rise.
+// per frame and fade as they rise, cut off one pixel below the top.
 void DrawAirStream(cairo_t* cr, int frame) {
     const double spacing = 16.0;
     const double bottom = 46.0;
     const double shift = spacing / kFanFrames * frame;
     const std::array<double, 3> columns{28.0, 60.0, 92.0};
+    cairo_save(cr);
+    cairo_rectangle(cr, 1.0, 1.0, kLauncherWidth - 2.0, kLauncherHeight - 2.0);
+    cairo_clip(cr);
     cairo_set_line_width(cr, 3.0);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -155,6 +163,7 @@ void DrawAirStream(cairo_t* cr, int frame) {
             cairo_stroke(cr);
         }
     }
+    cairo_restore(cr);
 }
 
 Canvas DrawFan(int frame) {
@@ -165,7 +174,7 @@ Canvas DrawFan(int frame) {
     DrawAirStream(cr, frame);
 
     // Stand and motor.
-    FillVerticalGradient(cr, 22.5, 88.5, 75.0, 11.0, 4.0, 0xFF6E7C88, 0xFF262C31);
+    FillVerticalGradient(cr, 22.5, 88.5, 75.0, 10.0, 4.0, 0xFF6E7C88, 0xFF262C31);
     SetColor(cr, 0xFF3A434B);
     cairo_rectangle(cr, 56.0, 66.0, 8.0, 23.0);
     cairo_fill(cr);

@@ -15,6 +15,12 @@ namespace {
 
 constexpr int kTitleWidth = 1024;
 constexpr int kTitleHeight = 68;
+// The title is opaque and the sprite quad wraps half a texel round to the
+// opposite edge, so its first and last rows are both the band's dark colour:
+// a dark top edge, the band, the yellow rule, a dark bottom edge.
+constexpr double kTitleEdge = 1.0;
+constexpr double kTitleRule = 3.0;
+constexpr double kTitleRuleTop = kTitleHeight - kTitleEdge - kTitleRule;
 // The language choice sits on the title from x 700 and the Info button at
 // x 950; the title's own text stays left of this.
 constexpr int kTitleTextRight = 680;
@@ -41,18 +47,22 @@ std::string Escape(const std::string& text) {
 Canvas DrawTitle(const LanguageTexts& texts) {
     Canvas canvas(kTitleWidth, kTitleHeight);
     cairo_t* cr = canvas.Context();
-    FillVerticalGradient(cr, 0.0, 0.0, kTitleWidth, kTitleHeight, 0.0, 0xFF21407A, kNavyDark);
+    SetColor(cr, kNavyDark);
+    cairo_paint(cr);
+    FillVerticalGradient(cr, 0.0, kTitleEdge, kTitleWidth, kTitleRuleTop - kTitleEdge, 0.0, 0xFF21407A, kNavyDark);
     SetColor(cr, kAccentYellow);
-    cairo_rectangle(cr, 0.0, kTitleHeight - 3.0, kTitleWidth, 3.0);
+    cairo_rectangle(cr, 0.0, kTitleRuleTop, kTitleWidth, kTitleRule);
     cairo_fill(cr);
+    // Text and ball centre on the band between the top edge and the rule.
+    const double bandMiddle = (kTitleEdge + kTitleRuleTop) / 2.0;
 
-    DrawBall(cr, 36.0, 32.5, 23.0);
+    DrawBall(cr, 36.0, bandMiddle, 23.0);
     TextStyle name;
     name.bold = true;
     name.pixels = 40.0;
     name.color = kWhite;
     const TextSize nameSize = MeasureText(cr, "Brelk", name);
-    DrawText(cr, 70.0, (kTitleHeight - 3.0 - nameSize.height) / 2.0, "Brelk", name);
+    DrawText(cr, 70.0, bandMiddle - nameSize.height / 2.0, "Brelk", name);
 
     TextStyle subtitle;
     subtitle.pixels = 19.0;
@@ -65,7 +75,7 @@ Canvas DrawTitle(const LanguageTexts& texts) {
     SetColor(cr, 0x88FFD23F);
     cairo_rectangle(cr, subtitleX - 12.0, 16.0, 2.0, kTitleHeight - 35.0);
     cairo_fill(cr);
-    DrawText(cr, subtitleX, (kTitleHeight - 3.0 - subtitleSize.height) / 2.0, markup, subtitle);
+    DrawText(cr, subtitleX, bandMiddle - subtitleSize.height / 2.0, markup, subtitle);
     return canvas;
 }
 
@@ -247,6 +257,8 @@ InfoLayout LayOutInfo(cairo_t* cr, const LanguageTexts& texts, const ColumnStyle
 Canvas DrawInfoScreen(const LanguageTexts& texts) {
     Canvas canvas(kInfoWidth, kInfoHeight);
     cairo_t* cr = canvas.Context();
+    // Plain paper on all four edges: the sprite quad wraps half a texel round
+    // to the opposite edge, and paper against paper shows no seam.
     SetColor(cr, kPaper);
     cairo_paint(cr);
     // A column rule and a faint frame give the page its shape.

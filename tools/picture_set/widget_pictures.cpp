@@ -10,6 +10,9 @@ namespace picture_set {
 
 namespace {
 
+// Every widget keeps its outermost pixel ring clear: the sprite quad samples
+// half a texel beyond each edge and wraps round to the opposite one.
+//
 // Push buttons are drawn at 0.6 and stand 150 x 50 pixels apart.
 constexpr int kPushWidth = 220;
 constexpr int kPushHeight = 64;
@@ -29,13 +32,19 @@ constexpr int kKnobHeight = 32;
 constexpr int kSpringKnobWidth = 28;
 constexpr int kSpringKnobHeight = 20;
 
+// A push button's outline is 2.5 wide; this inset puts its outer edge one
+// pixel inside the picture.
+constexpr double kButtonOutline = 2.5;
+constexpr double kButtonInset = 1.0 + kButtonOutline / 2.0;
+constexpr double kButtonDrop = 3.0;
+
 enum class Icon { Play, Stop, Step, Reset };
 
 // The shared body of every push button: a blue rounded block that sinks in
-// when pressed. Returns the vertical offset of the content.
+// when pressed. Returns the vertical centre of its face.
 double DrawButtonBody(cairo_t* cr, double w, double h, double radius, bool pressed) {
-    const double inset = 1.5;
-    const double drop = 3.0;
+    const double inset = kButtonInset;
+    const double drop = kButtonDrop;
     const double bodyH = h - inset * 2.0 - drop;
     const double top = pressed ? inset + drop : inset;
     if (!pressed) {
@@ -61,9 +70,9 @@ double DrawButtonBody(cairo_t* cr, double w, double h, double radius, bool press
     }
     RoundedRect(cr, inset, top, w - 2.0 * inset, bodyH, radius);
     SetColor(cr, pressed ? kAccentYellow : kNavyDark);
-    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_width(cr, kButtonOutline);
     cairo_stroke(cr);
-    return top - inset;
+    return top + bodyH / 2.0;
 }
 
 void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy) {
@@ -115,8 +124,7 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy) {
 Canvas DrawPushButton(const std::string& word, Icon icon, bool pressed) {
     Canvas canvas(kPushWidth, kPushHeight);
     cairo_t* cr = canvas.Context();
-    const double offset = DrawButtonBody(cr, kPushWidth, kPushHeight, 14.0, pressed);
-    const double midY = 1.5 + (kPushHeight - 6.0) / 2.0 + offset;
+    const double midY = DrawButtonBody(cr, kPushWidth, kPushHeight, 14.0, pressed);
     DrawIcon(cr, icon, 38.0, midY);
     TextStyle style;
     style.bold = true;
@@ -129,16 +137,22 @@ Canvas DrawPushButton(const std::string& word, Icon icon, bool pressed) {
 Canvas DrawEndButton(bool pressed) {
     Canvas canvas(kEndWidth, kEndHeight);
     cairo_t* cr = canvas.Context();
-    const double top = pressed ? 2.0 : 0.5;
-    FillVerticalGradient(cr, 0.5, top + 0.5, kEndWidth - 1.0, kEndHeight - 3.0, 8.0, pressed ? 0xFFA0162A : 0xFFF04A5E,
+    // The 1.5 wide outline's outer edge one pixel inside; pressed sinks by 1.5.
+    const double outline = 1.5;
+    const double inset = 1.0 + outline / 2.0;
+    const double sink = 1.5;
+    const double top = inset + (pressed ? sink : 0.0);
+    const double w = kEndWidth - 2.0 * inset;
+    const double h = kEndHeight - 2.0 * inset - sink;
+    FillVerticalGradient(cr, inset, top, w, h, 8.0, pressed ? 0xFFA0162A : 0xFFF04A5E,
                          pressed ? 0xFF5E0A16 : 0xFFA0162A);
-    RoundedRect(cr, 0.5, top + 0.5, kEndWidth - 1.0, kEndHeight - 3.0, 8.0);
+    RoundedRect(cr, inset, top, w, h, 8.0);
     SetColor(cr, 0xFF3A0710);
-    cairo_set_line_width(cr, 1.5);
+    cairo_set_line_width(cr, outline);
     cairo_stroke(cr);
     // The power symbol: a broken ring with a bar through the gap.
     const double cx = kEndWidth / 2.0;
-    const double cy = top + (kEndHeight - 3.0) / 2.0 + 1.5;
+    const double cy = top + h / 2.0;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 3.0);
     SetColor(cr, kWhite);
@@ -154,11 +168,14 @@ Canvas DrawInfoButton(bool pressed) {
     Canvas canvas(kInfoSize, kInfoSize);
     cairo_t* cr = canvas.Context();
     const double c = kInfoSize / 2.0;
-    const double shift = pressed ? 1.5 : 0.0;
-    cairo_pattern_t* shade = cairo_pattern_create_radial(c - 8.0, c - 10.0 + shift, 2.0, c, c + shift, c - 3.0);
+    // Up 0.75 at rest and down 0.75 when pressed: the 2.5 wide ring stays one
+    // pixel inside the picture either way.
+    const double shift = pressed ? 0.75 : -0.75;
+    const double radius = c - 3.0;
+    cairo_pattern_t* shade = cairo_pattern_create_radial(c - 8.0, c - 10.0 + shift, 2.0, c, c + shift, radius);
     AddColorStop(shade, 0.0, pressed ? kBlue : 0xFF7FB0FF);
     AddColorStop(shade, 1.0, pressed ? kNavyDark : kBlue);
-    cairo_arc(cr, c, c + shift, c - 3.0, 0.0, 2.0 * M_PI);
+    cairo_arc(cr, c, c + shift, radius, 0.0, 2.0 * M_PI);
     cairo_set_source(cr, shade);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(shade);
@@ -176,8 +193,7 @@ Canvas DrawInfoButton(bool pressed) {
 Canvas DrawArrowButton(bool pointsRight, bool pressed) {
     Canvas canvas(kArrowWidth, kArrowHeight);
     cairo_t* cr = canvas.Context();
-    const double offset = DrawButtonBody(cr, kArrowWidth, kArrowHeight, 16.0, pressed);
-    const double cy = 1.5 + (kArrowHeight - 6.0) / 2.0 + offset;
+    const double cy = DrawButtonBody(cr, kArrowWidth, kArrowHeight, 16.0, pressed);
     const double cx = kArrowWidth / 2.0;
     const double dir = pointsRight ? 1.0 : -1.0;
     // A broad arrow: shaft and head in one outline.
@@ -232,10 +248,11 @@ Canvas DrawCheckButton(bool checked) {
     cairo_set_line_width(cr, 2.0);
     cairo_stroke(cr);
     if (checked) {
-        // The tick reaches a little beyond the box, like a pen mark.
+        // The tick reaches a little beyond the box, like a pen mark, but its
+        // round end stays one pixel inside the picture.
         cairo_move_to(cr, 7.0, 14.5);
         cairo_line_to(cr, 12.5, 20.5);
-        cairo_line_to(cr, 24.5, 4.0);
+        cairo_line_to(cr, 24.0, 4.0);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         SetColor(cr, kNavyDark);
@@ -252,9 +269,11 @@ Canvas DrawCheckButton(bool checked) {
 Canvas DrawKnob(int w, int h, bool horizontalTravel, bool dragged) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.Context();
-    FillVerticalGradient(cr, 1.0, 1.0, w - 2.0, h - 2.0, 5.0, dragged ? 0xFFFFE27A : kBlueLight,
+    // The 2 wide outline's outer edge lies one pixel inside the picture.
+    const double inset = 2.0;
+    FillVerticalGradient(cr, inset, inset, w - 2.0 * inset, h - 2.0 * inset, 5.0, dragged ? 0xFFFFE27A : kBlueLight,
                          dragged ? 0xFFE0A800 : kNavy);
-    RoundedRect(cr, 1.0, 1.0, w - 2.0, h - 2.0, 5.0);
+    RoundedRect(cr, inset, inset, w - 2.0 * inset, h - 2.0 * inset, 5.0);
     SetColor(cr, kNavyDark);
     cairo_set_line_width(cr, 2.0);
     cairo_stroke(cr);
@@ -275,29 +294,32 @@ Canvas DrawKnob(int w, int h, bool horizontalTravel, bool dragged) {
     return canvas;
 }
 
-// The track: a groove that runs through the whole picture along the travel
-// direction and does not change along it, so that stretching keeps it clean.
+// The track: a groove along the travel direction that does not change along
+// it, so that stretching keeps it clean. It stops one pixel short of both
+// ends; stretched, that pixel becomes a soft end a few pixels long.
 Canvas DrawTrack(int w, int h, bool horizontalTravel) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.Context();
     const double thickness = 8.0;
     if (horizontalTravel) {
         const double top = (h - thickness) / 2.0;
-        cairo_rectangle(cr, 0.0, top, w, thickness);
+        const double length = w - 2.0;
+        cairo_rectangle(cr, 1.0, top, length, thickness);
         SetColor(cr, 0xCC0E1A36);
         cairo_fill(cr);
-        cairo_rectangle(cr, 0.0, top + thickness - 2.0, w, 2.0);
+        cairo_rectangle(cr, 1.0, top + thickness - 2.0, length, 2.0);
         SetColor(cr, 0x88FFFFFF);
         cairo_fill(cr);
-        cairo_rectangle(cr, 0.0, top + 2.0, w, 2.0);
+        cairo_rectangle(cr, 1.0, top + 2.0, length, 2.0);
         SetColor(cr, 0xFF000000);
         cairo_fill(cr);
     } else {
         const double left = (w - 6.0) / 2.0;
-        cairo_rectangle(cr, left, 0.0, 6.0, h);
+        const double length = h - 2.0;
+        cairo_rectangle(cr, left, 1.0, 6.0, length);
         SetColor(cr, 0xAA0E1A36);
         cairo_fill(cr);
-        cairo_rectangle(cr, left + 4.0, 0.0, 2.0, h);
+        cairo_rectangle(cr, left + 4.0, 1.0, 2.0, length);
         SetColor(cr, 0x88FFFFFF);
         cairo_fill(cr);
     }
