@@ -1,10 +1,12 @@
 // The committed picture set: every sprite the scene builds finds its frames,
 // the sizes the layout depends on hold, every file decodes with the graphics
-// layer, both fonts follow the .FNT layout and the byte total matches the
-// loading screen's constant.
+// layer, no frame bleeds into its opposite edge, both fonts follow the .FNT
+// layout and the byte total matches the loading screen's constant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +217,101 @@ TEST_F(PictureSetDevice, EveryFrameFileDecodesAsTheSpriteLoaderAsks) {
         EXPECT_GE(level.Width, width) << file;
         EXPECT_GE(level.Height, height) << file;
         texture->Release();
+    }
+}
+
+// A frame's texels as the sprite loader gets them, 0xAARRGGBB row by row.
+struct Texels {
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<uint32_t> argb;
+
+    uint32_t At(UINT x, UINT y) const { return argb[size_t(y) * width + x]; }
+};
+
+bool LoadTexels(IDirect3DDevice9* device, const std::string& file, Texels* texels) {
+    if (!ImageSize(file, &texels->width, &texels->height)) return false;
+    IDirect3DTexture9* texture = nullptr;
+    if (D3DXCreateTextureFromFileExA(device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                     D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0,
+                                     nullptr, nullptr, &texture) != D3D_OK) {
+        return false;
+    }
+    D3DSURFACE_DESC level{};
+    D3DLOCKED_RECT locked{};
+    const bool ok = texture->GetLevelDesc(0, &level) == D3D_OK && level.Width >= texels->width &&
+                    level.Height >= texels->height &&
+                    texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) == D3D_OK;
+    if (ok) {
+        texels->argb.resize(size_t(texels->width) * texels->height);
+        for (UINT y = 0; y < texels->height; ++y) {
+            const auto* row = static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
+            std::memcpy(&texels->argb[size_t(y) * texels->width], row, size_t(texels->width) * 4);
+        }
+        texture->UnlockRect(0);
+    }
+    texture->Release();
+    return ok;
+}
+
+bool IsOpaque(const Texels& texels) {
+    for (uint32_t texel : texels.argb) {
+        if ((texel >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Texels of the outermost ring that are not fully transparent.
+int VisibleRingTexels(const Texels& t) {
+    int visible = 0;
+    for (UINT y = 0; y < t.height; ++y) {
+        for (UINT x = 0; x < t.width; ++x) {
+            const bool ring = x == 0 || y == 0 || x + 1 == t.width || y + 1 == t.height;
+            if (ring && (t.At(x, y) >> 24) != 0) ++visible;
+        }
+    }
+    return visible;
+}
+
+int ChannelDifference(uint32_t a, uint32_t b) {
+    int largest = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int difference = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        largest = std::max(largest, difference);
+    }
+    return largest;
+}
+
+// The largest channel difference between the first and last row and between
+// the first and last column, texel by texel.
+int LargestEdgeDifference(const Texels& t) {
+    int largest = 0;
+    for (UINT x = 0; x < t.width; ++x) {
+        largest = std::max(largest, ChannelDifference(t.At(x, 0), t.At(x, t.height - 1)));
+    }
+    for (UINT y = 0; y < t.height; ++y) {
+        largest = std::max(largest, ChannelDifference(t.At(0, y), t.At(t.width - 1, y)));
+    }
+    return largest;
+}
+
+// The sprite quad samples half a texel beyond each edge, and WRAP addressing
+// fetches that half texel from the opposite edge. So a frame either keeps its
+// outermost ring clear or, when opaque, has opposite edges of one colour.
+TEST_F(PictureSetDevice, NoFrameBleedsIntoItsOppositeEdge) {
+    // JPEG noise moves flat colour by a step or two.
+    constexpr int kEdgeTolerance = 4;
+    for (const std::string& file : AllFrameFiles()) {
+        SCOPED_TRACE(file);
+        Texels texels;
+        ASSERT_TRUE(LoadTexels(m_Device, file, &texels));
+        ASSERT_GE(texels.width, 3u);
+        ASSERT_GE(texels.height, 3u);
+        if (IsOpaque(texels)) {
+            EXPECT_LE(LargestEdgeDifference(texels), kEdgeTolerance);
+        } else {
+            EXPECT_EQ(VisibleRingTexels(texels), 0);
+        }
     }
 }
 
