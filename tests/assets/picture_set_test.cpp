@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,15 @@ struct FontExpectation {
     double maxLineHeight;
 };
 
+void PrintTo(const FontExpectation& font, std::ostream* out) { *out << font.file; }
+
+// "Arial12.FNT" names its test case "Arial12".
+template <typename Font>
+std::string FontCaseName(const ::testing::TestParamInfo<Font>& info) {
+    const std::string file = info.param.file;
+    return file.substr(0, file.find('.'));
+}
+
 class FontLayout : public PictureSetDevice, public ::testing::WithParamInterface<FontExpectation> {};
 
 TEST_P(FontLayout, FollowsTheFntLayoutWithSaneGlyphs) {
@@ -418,7 +428,8 @@ TEST_P(FontLayout, FollowsTheFntLayoutWithSaneGlyphs) {
 
 INSTANTIATE_TEST_SUITE_P(BothFonts, FontLayout,
                          ::testing::Values(FontExpectation{"Arial12.FNT", 17.0, 21.0},
-                                           FontExpectation{"Arial14B.FNT", 20.0, 24.0}));
+                                           FontExpectation{"Arial14B.FNT", 20.0, 24.0}),
+                         FontCaseName<FontExpectation>);
 
 TEST(PictureSet, ByteTotalOfTheSceneMatchesTheLoadingScreen) {
     int64_t total = 0;
@@ -444,6 +455,8 @@ struct FontCase {
 
 // Both committed fonts load through the program's font reader with a full
 // glyph table and a texture, and measure the program's texts sensibly.
+void PrintTo(const FontCase& font, std::ostream* out) { *out << font.file; }
+
 class CommittedFont : public PictureSetDevice, public ::testing::WithParamInterface<FontCase> {};
 
 TEST_P(CommittedFont, LoadsThroughTheFontReaderAndMeasuresText) {
@@ -478,6 +491,7 @@ TEST_P(CommittedFont, LoadsThroughTheFontReaderAndMeasuresText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFonts, CommittedFont,
-                         ::testing::Values(FontCase{"Arial12.FNT", 16, 30}, FontCase{"Arial14B.FNT", 18, 34}));
+                         ::testing::Values(FontCase{"Arial12.FNT", 16, 30}, FontCase{"Arial14B.FNT", 18, 34}),
+                         FontCaseName<FontCase>);
 
 }  // namespace
