@@ -6,53 +6,15 @@ namespace platform::graphics {
 
 Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, DWORD usage, D3DFORMAT format,
                  D3DPOOL pool)
-    : m_Link(std::move(link)),
+    : Resource(std::move(link), pool),
       m_Width(width),
       m_Height(height),
       m_Usage(usage),
       m_Format(format),
-      m_Pool(pool),
-      m_Texels(size_t(width) * height, format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u) {
-    if (m_Pool == D3DPOOL_DEFAULT) {
-        DeviceGuard guard(*m_Link);
-        ++m_Link->defaultPoolResources;
-    }
-}
-
-Texture::~Texture() {
-    if (m_Pool == D3DPOOL_DEFAULT) {
-        DeviceGuard guard(*m_Link);
-        --m_Link->defaultPoolResources;
-    }
-}
+      m_Texels(size_t(width) * height, format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u) {}
 
 bool Texture::SupportedFormat(D3DFORMAT format) {
     return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
-}
-
-ULONG Texture::AddRef() {
-    return ++m_References;
-}
-
-ULONG Texture::Release() {
-    const ULONG left = --m_References;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
-HRESULT Texture::GetDevice(IDirect3DDevice9** ppDevice) {
-    if (!ppDevice) {
-        return D3DERR_INVALIDCALL;
-    }
-    DeviceGuard guard(*m_Link);
-    *ppDevice = m_Link->device;
-    if (!*ppDevice) {
-        return D3DERR_INVALIDCALL;
-    }
-    (*ppDevice)->AddRef();
-    return D3D_OK;
 }
 
 HRESULT Texture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {

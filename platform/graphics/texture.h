@@ -7,18 +7,15 @@
 #include <vector>
 
 #include "platform/d3d9.h"
-#include "platform/graphics/device_link.h"
+#include "platform/graphics/resource.h"
 #include "platform/graphics/rasterizer.h"
 
 namespace platform::graphics {
 
-class Texture final : public IDirect3DTexture9 {
+class Texture final : public Resource<IDirect3DTexture9> {
 public:
     Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, DWORD usage, D3DFORMAT format, D3DPOOL pool);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return 1; }
     HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
@@ -30,15 +27,12 @@ public:
     static bool SupportedFormat(D3DFORMAT format);
 
 private:
-    ~Texture() override;
+    ~Texture() override = default;
 
-    std::atomic<ULONG> m_References{1};
-    std::shared_ptr<DeviceLink> m_Link;
     UINT m_Width;
     UINT m_Height;
     DWORD m_Usage;
     D3DFORMAT m_Format;
-    D3DPOOL m_Pool;
     int m_LockCount = 0;
     std::vector<uint32_t> m_Texels;
 };

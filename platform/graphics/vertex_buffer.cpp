@@ -3,44 +3,7 @@
 namespace platform::graphics {
 
 VertexBuffer::VertexBuffer(std::shared_ptr<DeviceLink> link, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : m_Link(std::move(link)), m_Usage(usage), m_Fvf(fvf), m_Pool(pool), m_Data(length, 0) {
-    if (m_Pool == D3DPOOL_DEFAULT) {
-        DeviceGuard guard(*m_Link);
-        ++m_Link->defaultPoolResources;
-    }
-}
-
-VertexBuffer::~VertexBuffer() {
-    if (m_Pool == D3DPOOL_DEFAULT) {
-        DeviceGuard guard(*m_Link);
-        --m_Link->defaultPoolResources;
-    }
-}
-
-ULONG VertexBuffer::AddRef() {
-    return ++m_References;
-}
-
-ULONG VertexBuffer::Release() {
-    const ULONG left = --m_References;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
-HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
-    if (!ppDevice) {
-        return D3DERR_INVALIDCALL;
-    }
-    DeviceGuard guard(*m_Link);
-    *ppDevice = m_Link->device;
-    if (!*ppDevice) {
-        return D3DERR_INVALIDCALL;
-    }
-    (*ppDevice)->AddRef();
-    return D3D_OK;
-}
+    : Resource(std::move(link), pool), m_Usage(usage), m_Fvf(fvf), m_Data(length, 0) {}
 
 // Size 0 locks from the offset to the end. Locks nest; each needs an Unlock.
 HRESULT VertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD /*Flags*/) {

@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "platform/d3d9.h"
-#include "platform/graphics/device_link.h"
+#include "platform/graphics/resource.h"
 
 namespace platform::graphics {
 
-class VertexBuffer final : public IDirect3DVertexBuffer9 {
+class VertexBuffer final : public Resource<IDirect3DVertexBuffer9> {
 public:
     VertexBuffer(std::shared_ptr<DeviceLink> link, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetDevice(IDirect3DDevice9** ppDevice) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD Flags) override;
     HRESULT Unlock() override;
@@ -30,13 +27,10 @@ public:
     bool Locked() const { return m_LockCount > 0; }
 
 private:
-    ~VertexBuffer() override;
+    ~VertexBuffer() override = default;
 
-    std::atomic<ULONG> m_References{1};
-    std::shared_ptr<DeviceLink> m_Link;
     DWORD m_Usage;
     DWORD m_Fvf;
-    D3DPOOL m_Pool;
     int m_LockCount = 0;
     std::vector<uint8_t> m_Data;
 };
