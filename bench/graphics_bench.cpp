@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/globals.h"
+#include "device/directx.h"
+#include "drawables/object.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 
@@ -17,47 +20,15 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr D3DCOLOR kFieldGreen = 0xFF00A918;
 
-struct SpriteVertex {
-    float x, y, z, nx, ny, nz, u, v;
-};
-struct LineVertex {
-    float x, y, z;
-    D3DCOLOR color;
-};
-struct ScreenVertex {
-    float x, y, z, rhw;
-    D3DCOLOR color;
-    float u, v;
-};
-constexpr DWORD kSpriteFvf = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1;
-constexpr DWORD kLineFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
-constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
-
 // A device set up as the program sets it up, with the screen camera.
 class Scene {
 public:
     Scene() {
-        d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS p{};
-        p.BackBufferWidth = kWidth;
-        p.BackBufferHeight = kHeight;
-        p.SwapEffect = D3DSWAPEFFECT_FLIP;
-        p.Windowed = TRUE;
-        p.EnableAutoDepthStencil = TRUE;
-        p.AutoDepthStencilFormat = D3DFMT_D24X8;
-        p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-        d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                          D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &p, &device);
-        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-        device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        // The device wrapper creates the device and sets the fixed states; a
+        // window handle without a window presents headless.
+        g_hWnd = reinterpret_cast<HWND>(1);
+        dx = new cDirectX();
+        device = dx->device;
         device->SetRenderState(D3DRS_ZENABLE, FALSE);
         D3DXMatrixIdentity(&view);
         view._22 = -1.0f;
@@ -75,8 +46,8 @@ public:
         for (IDirect3DTexture9* texture : textures) {
             texture->Release();
         }
-        device->Release();
-        d3d->Release();
+        delete dx;
+        g_hWnd = nullptr;
     }
 
     template <typename Vertex>
@@ -118,7 +89,7 @@ public:
         device->SetTransform(D3DTS_WORLD, &world);
     }
 
-    IDirect3D9* d3d = nullptr;
+    cDirectX* dx = nullptr;
     IDirect3DDevice9* device = nullptr;
     D3DXMATRIX view;
     D3DXMATRIX projection;
@@ -149,13 +120,13 @@ BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
 
 void DrawQuad(benchmark::State& state, float right, float bottom, int textureHeight, bool translucent) {
     Scene scene;
-    IDirect3DVertexBuffer9* quad = scene.Buffer(SpriteQuad(right, bottom), kSpriteFvf);
+    IDirect3DVertexBuffer9* quad = scene.Buffer(SpriteQuad(right, bottom), kSpriteVertexFVF);
     IDirect3DTexture9* texture = scene.Texture(kWidth, textureHeight, translucent);
     scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kFieldGreen, 0.0f, 0);
     for (auto _ : state) {
         scene.device->BeginScene();
         scene.Camera(0, 0);
-        scene.device->SetFVF(kSpriteFvf);
+        scene.device->SetFVF(kSpriteVertexFVF);
         scene.device->SetStreamSource(0, quad, 0, sizeof(SpriteVertex));
         scene.device->SetTexture(0, texture);
         scene.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
@@ -187,7 +158,7 @@ void BM_BusyFrame(benchmark::State& state) {
     Scene scene;
     IDirect3DTexture9* ball = scene.Texture(32, 32, true);
     IDirect3DTexture9* glyphs = scene.Texture(256, 256, true);
-    IDirect3DVertexBuffer9* sprite = scene.Buffer(SpriteQuad(31, 31), kSpriteFvf);
+    IDirect3DVertexBuffer9* sprite = scene.Buffer(SpriteQuad(31, 31), kSpriteVertexFVF);
 
     std::vector<IDirect3DVertexBuffer9*> lines;
     double pixels = kSprites * 31.0 * 31.0;
@@ -202,10 +173,10 @@ void BM_BusyFrame(benchmark::State& state) {
                                                              {x1 + ox, y1 + oy, 1, color},
                                                              {x2 - ox, y2 - oy, 1, color},
                                                              {x1 - ox, y1 - oy, 1, color}},
-                                     kLineFvf));
+                                     kLineVertexFVF));
         pixels += kLineLength * width;
     }
-    std::vector<ScreenVertex> text;
+    std::vector<FontVertex> text;
     for (int i = 0; i < kGlyphs; ++i) {
         const float l = 100.0f + i * 8.0f - 0.5f, t = 700.0f - 0.5f;
         const float r = l + kGlyphWidth, b = t + kGlyphHeight;
@@ -217,7 +188,7 @@ void BM_BusyFrame(benchmark::State& state) {
                                  {r, b, 0.9f, 1, color, u1, v1}, {l, t, 0.9f, 1, color, u0, v0}});
         pixels += kGlyphWidth * kGlyphHeight;
     }
-    IDirect3DVertexBuffer9* font = scene.Buffer(text, kScreenFvf);
+    IDirect3DVertexBuffer9* font = scene.Buffer(text, kFontVertexFVF);
 
     IDirect3DDevice9* device = scene.device;
     for (auto _ : state) {
@@ -225,20 +196,20 @@ void BM_BusyFrame(benchmark::State& state) {
         device->Clear(0, nullptr, D3DCLEAR_TARGET, kFieldGreen, 0.0f, 0);
         for (int i = 0; i < kSprites; ++i) {
             scene.Camera(float(i * 37 % 990), float(i * 53 % 730));
-            device->SetFVF(kSpriteFvf);
+            device->SetFVF(kSpriteVertexFVF);
             device->SetStreamSource(0, sprite, 0, sizeof(SpriteVertex));
             device->SetTexture(0, ball);
             device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
         }
         scene.Camera(0, 0);
-        device->SetFVF(kLineFvf);
+        device->SetFVF(kLineVertexFVF);
         device->SetTexture(0, nullptr);
         for (IDirect3DVertexBuffer9* line : lines) {
             device->SetStreamSource(0, line, 0, sizeof(LineVertex));
             device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
         }
-        device->SetFVF(kScreenFvf);
-        device->SetStreamSource(0, font, 0, sizeof(ScreenVertex));
+        device->SetFVF(kFontVertexFVF);
+        device->SetStreamSource(0, font, 0, sizeof(FontVertex));
         device->SetTexture(0, glyphs);
         device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2 * kGlyphs);
         device->EndScene();
