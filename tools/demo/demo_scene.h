@@ -5,6 +5,6 @@
 
 #include "platform/d3d9.h"
 
-// Sets the states it needs, clears the target and draws the scene. Returns
-// D3D_OK or the first failing result.
+// Clears the target and draws the scene on a device with the device
+// wrapper's fixed states. Returns D3D_OK or the first failing result.
 HRESULT DrawDemoScene(IDirect3DDevice9* device);
