@@ -17,6 +17,18 @@ constexpr uint32_t kDepthMax = 0xFFFFFF;
 constexpr DWORD kTextureArgMask = 0x0F;
 constexpr DWORD kAddressW = 3;
 
+// A stage or stream holds a reference to what it binds, as in Direct3D.
+template <typename Resource>
+void Bind(Resource*& slot, Resource* resource) {
+    if (resource) {
+        resource->AddRef();
+    }
+    if (slot) {
+        slot->Release();
+    }
+    slot = resource;
+}
+
 D3DMATRIX Identity() {
     D3DMATRIX m{};
     m._11 = m._22 = m._33 = m._44 = 1.0f;
@@ -230,15 +242,9 @@ void Device::SetDefaultStates() {
 
 void Device::UnbindResources() {
     for (Texture*& texture : m_Textures) {
-        if (texture) {
-            texture->Release();
-            texture = nullptr;
-        }
+        Bind(texture, static_cast<Texture*>(nullptr));
     }
-    if (m_Stream) {
-        m_Stream->Release();
-        m_Stream = nullptr;
-    }
+    Bind(m_Stream, static_cast<VertexBuffer*>(nullptr));
     m_StreamOffset = 0;
     m_StreamStride = 0;
 }
@@ -510,14 +516,7 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
         }
     }
     DeviceGuard guard(*m_Link);
-    // The stage holds a reference to its texture, as in Direct3D.
-    if (texture) {
-        texture->AddRef();
-    }
-    if (m_Textures[Stage]) {
-        m_Textures[Stage]->Release();
-    }
-    m_Textures[Stage] = texture;
+    Bind(m_Textures[Stage], texture);
     return D3D_OK;
 }
 
@@ -563,13 +562,7 @@ HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStre
         }
     }
     DeviceGuard guard(*m_Link);
-    if (buffer) {
-        buffer->AddRef();
-    }
-    if (m_Stream) {
-        m_Stream->Release();
-    }
-    m_Stream = buffer;
+    Bind(m_Stream, buffer);
     m_StreamOffset = OffsetInBytes;
     m_StreamStride = Stride;
     return D3D_OK;
