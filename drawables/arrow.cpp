@@ -100,23 +100,6 @@ HRESULT cArrow::CreateVertices() {
 }
 
 HRESULT cArrow::Render() {
-    if (!m_pDevice || !m_pVertexBuffer || m_PrimitiveCount == 0) {
-        return S_OK;
-    }
-    m_pDevice->SetFVF(kLineVertexFVF);
-    m_pDevice->SetVertexShader(nullptr);
-    m_Result = m_pDevice->SetTexture(0, nullptr);
-    m_pDevice->SetTransform(D3DTS_WORLD, &m_matWorld);
-
-    m_Result = m_pDevice->SetStreamSource(0, m_pVertexBuffer, 0, kLineVertexStride);
-    if (!CheckHR(m_Result, "FEHLER - cLine::Draw - SetStreamSource \n")) {
-        return m_Result;
-    }
     // Unlike a plain line, the arrow leaves lighting alone.
-    m_pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
-    m_Result = m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, m_PrimitiveCount);
-    if (!CheckHR(m_Result, "FEHLER - cLine::Draw - DrawIndexedPrimitive \n")) {
-        return m_Result;
-    }
-    return S_OK;
+    return RenderVertices(D3DPT_TRIANGLELIST, false);
 }

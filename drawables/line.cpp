@@ -112,6 +112,10 @@ HRESULT cLine::CreateVertices() {
 }
 
 HRESULT cLine::Render() {
+    return RenderVertices(m_PrimitiveType, true);
+}
+
+HRESULT cLine::RenderVertices(D3DPRIMITIVETYPE type, bool lightingOff) {
     // Nothing to draw: no buffer yet, or a line of no length.
     if (!m_pDevice || !m_pVertexBuffer || m_PrimitiveCount == 0) {
         return S_OK;
@@ -125,9 +129,11 @@ HRESULT cLine::Render() {
     if (!CheckHR(m_Result, kSetStreamSourceText)) {
         return m_Result;
     }
-    m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    if (lightingOff) {
+        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+    }
     m_pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
-    m_Result = m_pDevice->DrawPrimitive(m_PrimitiveType, 0, m_PrimitiveCount);
+    m_Result = m_pDevice->DrawPrimitive(type, 0, m_PrimitiveCount);
     if (!CheckHR(m_Result, kDrawPrimitiveText)) {
         return m_Result;
     }

@@ -34,6 +34,11 @@ public:
     D3DXVECTOR2 m_Direction;
     D3DCOLOR m_EndColor = 0;
     D3DCOLOR m_StartColor = 0;
+
+protected:
+    // The draw calls of lines and arrows: untextured line vertices with the
+    // world matrix, no depth test, and lighting switched off if asked.
+    HRESULT RenderVertices(D3DPRIMITIVETYPE type, bool lightingOff);
 };
 
 class cDashedLine : public cLine {
