@@ -54,8 +54,7 @@ constexpr const char* kFontFiles[] = {"Arial12.FNT", "Arial14B.FNT"};
 constexpr const char* kIconFile = "brelk_icon.png";
 
 std::string FrameFile(const std::string& base, int frame, const std::string& extension) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", frame);
+    const std::string number = (frame < 10 ? "0" : "") + std::to_string(frame);
     return (kGraphics / (base + number + extension)).string();
 }
 
