@@ -54,7 +54,10 @@ constexpr const char* kFontFiles[] = {"Arial12.FNT", "Arial14B.FNT"};
 constexpr const char* kIconFile = "brelk_icon.png";
 
 std::string FrameFile(const std::string& base, int frame, const std::string& extension) {
-    const std::string number = (frame < 10 ? "0" : "") + std::to_string(frame);
+    std::string number = std::to_string(frame);
+    if (frame < 10) {
+        number.insert(number.begin(), '0');
+    }
     return (kGraphics / (base + number + extension)).string();
 }
 
