@@ -83,25 +83,6 @@ double RowLayout(const std::vector<SheetItem>& items, double top, bool draw, cai
     return y + rowHeight + kLabelHeight + kGap;
 }
 
-// Sets a byte string with the bitmap font the way the program does: the pen
-// starts one padding to the left and moves by each cell less both paddings.
-void DrawFontLine(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes,
-                  uint32_t color) {
-    double pen = x - font.padding;
-    for (unsigned char byte : bytes) {
-        if (byte < kFirstGlyphByte) continue;
-        const GlyphCell& cell = font.cells[static_cast<size_t>(byte - kFirstGlyphByte)];
-        if (byte != ' ') {
-            cairo_save(cr);
-            cairo_rectangle(cr, pen, y, cell.width, cell.height);
-            cairo_clip(cr);
-            SetColor(cr, color);
-            cairo_mask_surface(cr, font.atlas.Surface(), pen - cell.x, y - cell.y);
-            cairo_restore(cr);
-        }
-        pen += cell.width - 2.0 * font.padding;
-    }
-}
 
 std::vector<SheetGroup> Groups(const PictureList& pictures) {
     std::vector<SheetGroup> groups{{"Title", {}},

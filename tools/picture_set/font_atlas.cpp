@@ -228,4 +228,22 @@ bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
     return true;
 }
 
+void DrawFontLine(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes,
+                  uint32_t color) {
+    double pen = x - font.padding;
+    for (unsigned char byte : bytes) {
+        if (byte < kFirstGlyphByte) continue;
+        const GlyphCell& cell = font.cells[static_cast<size_t>(byte - kFirstGlyphByte)];
+        if (byte != ' ') {
+            cairo_save(cr);
+            cairo_rectangle(cr, pen, y, cell.width, cell.height);
+            cairo_clip(cr);
+            SetColor(cr, color);
+            cairo_mask_surface(cr, font.atlas.Surface(), pen - cell.x, y - cell.y);
+            cairo_restore(cr);
+        }
+        pen += cell.width - 2.0 * font.padding;
+    }
+}
+
 }  // namespace picture_set

@@ -30,20 +30,7 @@ void Place(cairo_t* cr, const PictureList& pictures, const std::string& base, in
 }
 
 void Label(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes) {
-    double pen = x - font.padding;
-    for (unsigned char byte : bytes) {
-        if (byte < kFirstGlyphByte) continue;
-        const GlyphCell& cell = font.cells[static_cast<size_t>(byte - kFirstGlyphByte)];
-        if (byte != ' ') {
-            cairo_save(cr);
-            cairo_rectangle(cr, pen, y, cell.width, cell.height);
-            cairo_clip(cr);
-            SetColor(cr, kLabelYellow);
-            cairo_mask_surface(cr, font.atlas.Surface(), pen - cell.x, y - cell.y);
-            cairo_restore(cr);
-        }
-        pen += cell.width - 2.0 * font.padding;
-    }
+    DrawFontLine(cr, font, x, y, bytes, kLabelYellow);
 }
 
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1, double width) {
