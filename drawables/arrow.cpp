@@ -78,7 +78,7 @@ HRESULT cArrow::CreateVertices() {
         }
         m_PrimitiveCount = kHeadTriangles;
         h = static_cast<int>(length);
-        w = length > 0.0f ? static_cast<int>(m_HeadWidth * length / m_HeadLength + 0.5f) : 0;
+        w = length > 0.0f ? static_cast<int>(m_HeadWidth * static_cast<double>(length) / m_HeadLength + 0.5) : 0;
     }
 
     const D3DXVECTOR2 a = d * static_cast<float>(h);

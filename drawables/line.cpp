@@ -1,6 +1,7 @@
 #include "drawables/line.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "device/directx.h"
 #include "drawables/line_geometry.h"
@@ -186,7 +187,7 @@ HRESULT cDashedLine::CreateVertices() {
     // dashes, or no usable dash length, fall back to a single dash.
     int count = 1;
     if (dash > 0 && std::fabs(m_Length) < kUncountableLength) {
-        count = static_cast<int>(m_Length) / (2 * dash) + 1;
+        count = static_cast<int>(static_cast<int64_t>(m_Length) / (2 * static_cast<int64_t>(dash)) + 1);
         if (count > kMaxDashes || count < 1) {
             count = 1;
         }

@@ -68,6 +68,7 @@ TEST(Arrow, ShortArrowIsAShrunkenHead) {
         {10.0f, 10, 2},  // 3 * 10 / 20 + 0.5 = 2.0
         {12.5f, 12, 2},  // 1.875 + 0.5 = 2.375
         {5.0f, 5, 1},    // 0.75 + 0.5 = 1.25
+        {16.666666f, 16, 2},  // 2.4999999 + 0.5 stays below 3 in double precision
     };
     FakeDevice device;
     for (const HeadOnlyCase& c : cases) {

@@ -2,6 +2,7 @@
 // and failures, on a device that records its calls.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -143,6 +144,14 @@ TEST(DashedLine, DashesRepeatAndTheLastEndsAtTheEndPoint) {
         }
     }
     EXPECT_EQ(device.liveResources, 0);
+}
+
+TEST(DashedLine, HugeDashLengthIsOneDash) {
+    FakeDevice device;
+    cDashedLine line(&device, 0.0f, 2.0f, kWhite);
+    PlaceDashed(&line, 30.0f, INT_MAX / 2 + 1);
+    EXPECT_EQ(line.m_PrimitiveCount, 2u);
+    EXPECT_EQ(line.m_VertexCount, 6);
 }
 
 TEST(DashedLine, ColoursRunWithinEachDash) {
