@@ -27,7 +27,9 @@ public:
     virtual ~IPresentTarget() = default;
     // Shows the frame in the window. Called from whichever thread presents.
     virtual HRESULT PresentFrame(HWND window, const Frame& frame) = 0;
-    // True while the window cannot show anything (minimised): the device is lost then.
+    // True while the window cannot show anything (minimised): the device is
+    // lost then. Also true once after a minimise that no call saw, so that a
+    // device nobody asked while the window was minimised is still found lost.
     virtual bool IsOccluded(HWND window) = 0;
 };
 

@@ -81,6 +81,9 @@ public:
     virtual HRESULT Present(const Frame& frame) = 0;
     // True while the window cannot show anything. Any thread.
     virtual bool IsMinimised() = 0;
+    // True once after each minimise: whether the window was minimised since
+    // the last call. Any thread.
+    virtual bool TakeMinimised() = 0;
 
     // The performance counter: ticks and ticks per second.
     virtual int64_t Counter() = 0;

@@ -101,6 +101,8 @@ public:
         return m_minimised;
     }
 
+    bool TakeMinimised() override { return m_minimisedUnseen.exchange(false); }
+
     int64_t Counter() override { return m_counter.load(); }
     int64_t Frequency() override { return kVirtualFrequency; }
 
@@ -200,6 +202,7 @@ private:
                 break;
             case ScriptOp::Minimise:
                 // The window loses the picture: the device is lost from now on.
+                m_minimisedUnseen = true;
                 m_minimised = true;
                 m_pending.push_back(Activation(WA_INACTIVE));
                 break;
@@ -259,6 +262,7 @@ private:
     WindowPlacement m_window;
     bool m_open = false;
     bool m_minimised = false;
+    std::atomic<bool> m_minimisedUnseen{false};
     POINT m_cursor = {0, 0};
 
     std::vector<uint32_t> m_frame;

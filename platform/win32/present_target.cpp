@@ -17,7 +17,11 @@ public:
         return CurrentBackend().Present(frame);
     }
 
-    bool IsOccluded(HWND /*window*/) override { return CurrentBackend().IsMinimised(); }
+    bool IsOccluded(HWND /*window*/) override {
+        IBackend& backend = CurrentBackend();
+        const bool minimisedSinceAsked = backend.TakeMinimised();
+        return backend.IsMinimised() || minimisedSinceAsked;
+    }
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 // thread-safe. Every SDL call of this file is made under one mutex, so the
 // event pumping of the main thread and a Present of another thread never
 // meet inside SDL.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -171,6 +172,8 @@ public:
         return m_minimised;
     }
 
+    bool TakeMinimised() override { return m_minimisedUnseen.exchange(false); }
+
     int64_t Counter() override {
         auto elapsed = std::chrono::steady_clock::now() - m_start;
         return std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
@@ -286,6 +289,7 @@ private:
                 *event = Activation(WA_INACTIVE);
                 return true;
             case SDL_WINDOWEVENT_MINIMIZED:
+                m_minimisedUnseen = true;
                 m_minimised = true;
                 *event = Activation(WA_INACTIVE);
                 return true;
@@ -360,6 +364,7 @@ private:
     Uint32 m_windowId = 0;
     SDL_Surface* m_frame = nullptr;
     bool m_minimised = false;
+    std::atomic<bool> m_minimisedUnseen{false};
     POINT m_cursor = {0, 0};
 };
 

@@ -79,4 +79,32 @@ TEST_F(HeadlessWindowTest, ProgramLoopWithTheSoftwareDevice) {
     EXPECT_EQ(pixels[384 * 1024 + 512], 0xFF00A918u);
 }
 
+// A window minimised and restored while the program blocked in its message
+// loop (no device call in between) still leaves the device to be reset.
+TEST_F(HeadlessWindowTest, MinimiseThatNoDeviceCallSawStillLosesTheDevice) {
+    HWND window = Open("deactivate\nminimise\nrestore\nwait 1\n");
+    graphics_test::TestDevice test(D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, window);
+    ASSERT_NE(test.device, nullptr);
+    ASSERT_EQ(test.device->TestCooperativeLevel(), D3D_OK);
+
+    MSG message = {};
+    bool restored = false;
+    for (int i = 0; i < 10 && !restored; ++i) {
+        ASSERT_TRUE(GetMessageA(&message, nullptr, 0, 0));
+        restored = message.message == WM_ACTIVATE && message.wParam == WA_ACTIVE;
+        DispatchMessageA(&message);
+    }
+    ASSERT_TRUE(restored);
+
+    HRESULT state = test.device->TestCooperativeLevel();
+    if (state == D3DERR_DEVICELOST) {
+        state = test.device->TestCooperativeLevel();
+    }
+    EXPECT_EQ(state, D3DERR_DEVICENOTRESET);
+    D3DPRESENT_PARAMETERS parameters = graphics_test::ProgramParameters(window);
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    EXPECT_EQ(test.device->Reset(&parameters), D3D_OK);
+    EXPECT_EQ(test.device->TestCooperativeLevel(), D3D_OK);
+}
+
 }  // namespace
