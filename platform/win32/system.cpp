@@ -22,6 +22,14 @@ constexpr DWORD kFirstThreadId = 1000;
 // A thread and what waiting for it needs. The running thread holds a share,
 // so closing the handle early leaves the thread running, as on Windows.
 struct ThreadObject {
+    // A handle never closed lives until the process ends; like Windows, the
+    // process then simply drops the thread instead of stopping on it.
+    ~ThreadObject() {
+        if (thread.joinable()) {
+            thread.detach();
+        }
+    }
+
     std::thread thread;
     std::mutex mutex;
     std::condition_variable finishedSignal;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 
@@ -263,6 +264,17 @@ TEST(Win32Threads, CreateWaitAndClose) {
     EXPECT_TRUE(CloseHandle(thread));
     EXPECT_FALSE(CloseHandle(thread));
     EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_FAILED);
+}
+
+TEST(Win32ThreadsDeathTest, HandleNeverClosedDoesNotStopTheProcessAtExit) {
+    EXPECT_EXIT(
+        {
+            int step = 1;
+            HANDLE thread = CreateThread(nullptr, 0, CountingThread, &step, 0, nullptr);
+            WaitForSingleObject(thread, INFINITE);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
