@@ -13,6 +13,9 @@ constexpr UINT kDefaultWidth = 1024;
 constexpr UINT kDefaultHeight = 768;
 constexpr UINT kMaxSurfaceSide = 8192;
 constexpr UINT kMaxBackBuffers = 3;
+// Far beyond any vertex buffer the program makes; larger requests are refused
+// as out of memory instead of being attempted.
+constexpr UINT kMaxVertexBufferBytes = 64u << 20;
 constexpr uint32_t kDepthMax = 0xFFFFFF;
 constexpr DWORD kTextureArgMask = 0x0F;
 constexpr DWORD kAddressW = 3;
@@ -353,6 +356,9 @@ HRESULT Device::CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL 
     if (pSharedHandle || Length == 0 || Pool > D3DPOOL_SYSTEMMEM) {
         return D3DERR_INVALIDCALL;
     }
+    if (Length > kMaxVertexBufferBytes) {
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
     DeviceGuard guard(*m_Link);
     *ppVertexBuffer = new VertexBuffer(m_Link, Length, Usage, FVF, Pool);
     if (m_Recording) {
@@ -551,7 +557,7 @@ HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
 
 HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
                                 UINT Stride) {
-    if (StreamNumber != 0) {
+    if (StreamNumber != 0 || Stride > kMaxStride) {
         return D3DERR_INVALIDCALL;
     }
     VertexBuffer* buffer = nullptr;
@@ -606,7 +612,7 @@ RasterState Device::BuildRasterState() const {
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) {
     DeviceGuard guard(*m_Link);
     uint64_t vertexCount = 0;
-    if (!m_InScene || !VertexCountFor(PrimitiveType, PrimitiveCount, &vertexCount)) {
+    if (!m_InScene || PrimitiveCount > kMaxPrimitives || !VertexCountFor(PrimitiveType, PrimitiveCount, &vertexCount)) {
         return D3DERR_INVALIDCALL;
     }
     VertexLayout layout;

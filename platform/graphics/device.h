@@ -16,6 +16,10 @@
 
 namespace platform::graphics {
 
+// Limits the device reports in its caps and holds its callers to.
+inline constexpr DWORD kMaxPrimitives = 0xFFFFF;
+inline constexpr DWORD kMaxStride = 255;
+
 class Texture;
 class VertexBuffer;
 

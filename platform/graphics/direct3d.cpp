@@ -12,8 +12,6 @@ namespace {
 
 constexpr UINT kRefreshRate = 60;
 constexpr DWORD kMaxTextureSide = 8192;
-constexpr DWORD kMaxPrimitives = 0xFFFFF;
-constexpr DWORD kMaxStride = 255;
 // Capability bits this device has (values as in Direct3D 9).
 constexpr DWORD kPrimitiveCullNone = 0x00000010;
 constexpr DWORD kPrimitiveCullCW = 0x00000020;

@@ -13,6 +13,8 @@ namespace {
 using namespace span;
 
 constexpr int kSubPixelBits = 8;         // vertex positions snap to 1/256 pixel
+// Largest vertex coordinate, in pixels, whose edge products fit 64 bits.
+constexpr double kMaxCoordinate = 1 << 20;
 constexpr double kTexelOne = double(int64_t(1) << kTexelFractionBits);
 constexpr double kColorOne = double(1 << kColorFractionBits);
 // Texture coordinates beyond this many texels are held there, so that the
@@ -184,8 +186,25 @@ uint32_t PackColor(const RasterVertex& v) {
     return (channel(v.a) << 24) | (channel(v.r) << 16) | (channel(v.g) << 8) | channel(v.b);
 }
 
+// Colour levels and steps are held within a few times the 0..255 range: inside
+// a triangle the plane never leaves the vertex colours' range, and a span is
+// never longer than 255 levels' worth of steps, so the 16.16 sums cannot
+// overflow even for slivers whose gradients are huge.
+constexpr double kColorLimit = 1024.0;
+
 int32_t ToColorFixed(double value) {
+    if (!std::isfinite(value)) {
+        value = 0.0;
+    }
+    value = std::clamp(value, -kColorLimit, kColorLimit);
     return static_cast<int32_t>(std::lround(value * kColorOne)) + (1 << (kColorFractionBits - 1));
+}
+
+int32_t ToColorStep(double perPixel) {
+    if (!std::isfinite(perPixel)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::lround(std::clamp(perPixel, -256.0, 256.0) * kColorOne));
 }
 
 int64_t ToTexelFixed(double value) {
@@ -214,6 +233,11 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
     int64_t fx[3];
     int64_t fy[3];
     for (int i = 0; i < 3; ++i) {
+        // Clipping keeps vertices near the screen; anything else is not a
+        // triangle this fixed-point setup can hold, and is not drawn.
+        if (!(std::fabs(in[i]->x) <= kMaxCoordinate) || !(std::fabs(in[i]->y) <= kMaxCoordinate)) {
+            return 0;
+        }
         fx[i] = std::llround(double(in[i]->x) * (1 << kSubPixelBits));
         fy[i] = std::llround(double(in[i]->y) * (1 << kSubPixelBits));
     }
@@ -319,10 +343,10 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
             values.g = ToColorFixed(green.At(px, py));
             values.b = ToColorFixed(blue.At(px, py));
             values.a = ToColorFixed(alpha.At(px, py));
-            values.dr = static_cast<int32_t>(std::lround(red.dx * kColorOne));
-            values.dg = static_cast<int32_t>(std::lround(green.dx * kColorOne));
-            values.db = static_cast<int32_t>(std::lround(blue.dx * kColorOne));
-            values.da = static_cast<int32_t>(std::lround(alpha.dx * kColorOne));
+            values.dr = ToColorStep(red.dx);
+            values.dg = ToColorStep(green.dx);
+            values.db = ToColorStep(blue.dx);
+            values.da = ToColorStep(alpha.dx);
         }
         if (state.texture.texels) {
             values.s = ToTexelFixed(s.At(px, py));

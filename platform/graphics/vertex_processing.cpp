@@ -44,7 +44,9 @@ int ClipPolygon(const ClipVertex* in, int count, ClipVertex* out, Distance dista
             out[written++] = current;
         }
         if ((dc >= 0) != (dn >= 0) && written < kMaxPolygon) {
-            out[written++] = Lerp(current, next, dc / (dc - dn));
+            // Cut from the inside vertex: the new vertex then stays near the
+            // plane even when the outside one lies astronomically far away.
+            out[written++] = dc >= 0 ? Lerp(current, next, dc / (dc - dn)) : Lerp(next, current, dn / (dn - dc));
         }
         if (written >= kMaxPolygon) {
             break;

@@ -412,4 +412,56 @@ TEST(Viewport, ClearAndDrawingStayInsideTheViewport) {
     EXPECT_EQ(D3DERR_INVALIDCALL, test.device->SetViewport(&outside));
 }
 
+// Draws the program never makes, which must still be refused or drawn without
+// reading past a buffer or overflowing the fixed-point setup (the sanitizer
+// build stops at either).
+TEST(HostileDraws, HugeStrideOrCountIsRefused) {
+    TestDevice test;
+    std::vector<ScreenVertex> vertices(3, ScreenVertex{10.0f, 10.0f, 0.5f, 1.0f, kGreen, 0.0f, 0.0f});
+    IDirect3DVertexBuffer9* buffer = MakeBuffer(test.device, vertices, kScreenFvf);
+    test.device->SetFVF(kScreenFvf);
+    EXPECT_EQ(D3DERR_INVALIDCALL, test.device->SetStreamSource(0, buffer, 0, 0x80000000u));
+    ASSERT_EQ(D3D_OK, test.device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex)));
+    test.device->BeginScene();
+    EXPECT_EQ(D3DERR_INVALIDCALL, test.device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2863311531u));
+    EXPECT_EQ(D3DERR_INVALIDCALL, test.device->DrawPrimitive(D3DPT_TRIANGLELIST, 1, 1));
+    test.device->EndScene();
+    test.device->SetStreamSource(0, nullptr, 0, 0);
+    buffer->Release();
+
+    IDirect3DVertexBuffer9* huge = nullptr;
+    EXPECT_EQ(D3DERR_OUTOFVIDEOMEMORY,
+              test.device->CreateVertexBuffer(0xFFFFFFF0u, 0, kScreenFvf, D3DPOOL_MANAGED, &huge, nullptr));
+    EXPECT_EQ(huge, nullptr);
+}
+
+TEST(HostileDraws, FarVerticesAndSliverGradientsDrawSafely) {
+    struct Case {
+        const char* name;
+        ScreenVertex a, b, c;
+    };
+    const Case cases[] = {
+        {"vertices far beyond the screen",
+         {-170.37f, 14.76f, 0.5f, 1.0f, kGreen, 0, 0},
+         {1097.64f, -1.8475e31f, 0.5f, 1.0f, kGreen, 0, 0},
+         {-124.92f, 1.368e34f, 0.5f, 1.0f, kGreen, 0, 0}},
+        {"sliver with a steep colour gradient",
+         {4.0f - 1.0f / 256, 4.0f, 0.5f, 1.0f, 0xFF000000, 0, 0},
+         {4.0f + 1.0f / 256, 4.0f, 0.5f, 1.0f, 0xFFFF0000, 0, 0},
+         {4.0f, 4.0f + 1.0f / 256, 0.5f, 1.0f, 0xFF000000, 0, 0}},
+        {"not a number",
+         {NAN, 4.0f, 0.5f, 1.0f, kGreen, 0, 0},
+         {40.0f, 4.0f, 0.5f, 1.0f, kGreen, 0, 0},
+         {4.0f, 40.0f, 0.5f, 1.0f, kGreen, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice test;
+        SetProgramStates(test.device);
+        test.device->SetTexture(0, nullptr);
+        EXPECT_EQ(D3D_OK, Draw(test.device, std::vector<ScreenVertex>{c.a, c.b, c.c}, kScreenFvf,
+                               D3DPT_TRIANGLELIST, 1));
+    }
+}
+
 }  // namespace
