@@ -1,0 +1,13 @@
+# The run command's demo end to end on the headless window layer: device
+# wrapper, drawables on the committed picture set, fonts, window and Present.
+# Passes when it ends with exit code 0 and its screenshot was written.
+if(TARGET brelk_demo)
+  add_test(NAME demo_headless
+           COMMAND ${CMAKE_COMMAND}
+                   -DDEMO=$<TARGET_FILE:brelk_demo>
+                   -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/scripts/demo_headless.txt
+                   -DSHOT=demo_headless.png
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/run_demo_headless.cmake
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/run)
+  set_tests_properties(demo_headless PROPERTIES LABELS demo TIMEOUT 120)
+endif()
