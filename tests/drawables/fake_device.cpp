@@ -11,12 +11,11 @@ std::string Hex(DWORD value) {
     return text.str();
 }
 
-class FakeVertexBuffer : public IDirect3DVertexBuffer9 {
+// Reference counting and the device link every fake resource shares; the
+// device counts the resources alive so tests can see each one released.
+template <typename Interface>
+class FakeResource : public Interface {
 public:
-    FakeVertexBuffer(FakeDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-        : m_Device(device), m_Bytes(length), m_Usage(usage), m_FVF(fvf), m_Pool(pool) {
-        ++m_Device->liveResources;
-    }
     ULONG AddRef() override { return ++m_References; }
     ULONG Release() override {
         const ULONG left = --m_References;
@@ -30,6 +29,21 @@ public:
         *device = m_Device;
         return D3D_OK;
     }
+
+protected:
+    explicit FakeResource(FakeDevice* device) : m_Device(device) { ++m_Device->liveResources; }
+    ~FakeResource() override = default;
+
+    FakeDevice* m_Device;
+
+private:
+    ULONG m_References = 1;
+};
+
+class FakeVertexBuffer : public FakeResource<IDirect3DVertexBuffer9> {
+public:
+    FakeVertexBuffer(FakeDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
+        : FakeResource(device), m_Bytes(length), m_Usage(usage), m_FVF(fvf), m_Pool(pool) {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
     HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override {
         m_Device->Record("Lock " + Hex(flags));
@@ -58,35 +72,18 @@ public:
 private:
     ~FakeVertexBuffer() override = default;
 
-    FakeDevice* m_Device;
     std::vector<uint8_t> m_Bytes;
     DWORD m_Usage;
     DWORD m_FVF;
     D3DPOOL m_Pool;
-    ULONG m_References = 1;
 };
 
 // One level of 32-bit pixels.
-class FakeTexture : public IDirect3DTexture9 {
+class FakeTexture : public FakeResource<IDirect3DTexture9> {
 public:
     FakeTexture(FakeDevice* device, UINT width, UINT height, D3DFORMAT format)
-        : m_Device(device), m_Width(width), m_Height(height), m_Format(format),
-          m_Pixels(static_cast<size_t>(width) * height) {
-        ++m_Device->liveResources;
-    }
-    ULONG AddRef() override { return ++m_References; }
-    ULONG Release() override {
-        const ULONG left = --m_References;
-        if (left == 0) {
-            --m_Device->liveResources;
-            delete this;
-        }
-        return left;
-    }
-    HRESULT GetDevice(IDirect3DDevice9** device) override {
-        *device = m_Device;
-        return D3D_OK;
-    }
+        : FakeResource(device), m_Width(width), m_Height(height), m_Format(format),
+          m_Pixels(static_cast<size_t>(width) * height) {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return 1; }
     HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override {
@@ -110,12 +107,10 @@ public:
 private:
     ~FakeTexture() override = default;
 
-    FakeDevice* m_Device;
     UINT m_Width;
     UINT m_Height;
     D3DFORMAT m_Format;
     std::vector<uint32_t> m_Pixels;
-    ULONG m_References = 1;
 };
 
 }  // namespace
