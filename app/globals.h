@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/wintypes.h"
+#include <windows.h>
 
 class cDirectX;
 class cSimulation;

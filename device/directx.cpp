@@ -4,8 +4,8 @@
 
 #include "app/globals.h"
 #include "app/log.h"
-#include "platform/d3dx9.h"
-#include "platform/windows.h"
+#include <d3dx9.h>
+#include <windows.h>
 
 namespace {
 

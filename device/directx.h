@@ -2,7 +2,7 @@
 // drawn on, created windowed for a 1024 x 768 back buffer with fixed states.
 #pragma once
 
-#include "platform/d3d9.h"
+#include <d3d9.h>
 
 // Writes one log line naming a failed Direct3D or D3DX result after the
 // context text. True only for a result of exactly 0.

@@ -11,7 +11,7 @@
 #include "app/log.h"
 #include "device/directx.h"
 #include "drawables/object.h"
-#include "platform/d3dx9.h"
+#include <d3dx9.h>
 #include "platform/file.h"
 
 namespace {

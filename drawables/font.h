@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/d3d9.h"
+#include <d3d9.h>
 
 class cFont {
 public:

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "drawables/object.h"
-#include "platform/d3dx9.h"
+#include <d3dx9.h>
 
 // The unit vector of v; the zero vector (or one too small or too large to
 // measure) gives the zero vector, never NaN.

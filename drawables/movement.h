@@ -2,7 +2,7 @@
 // and the matrices that follow from them. The root of every drawable.
 #pragma once
 
-#include "platform/d3dx9.h"
+#include <d3dx9.h>
 
 class cMovement {
 public:

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "drawables/movement.h"
-#include "platform/d3d9.h"
-#include "platform/d3dx9.h"
+#include <d3d9.h>
+#include <d3dx9.h>
 
 class cTexture;
 

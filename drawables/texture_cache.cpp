@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "device/directx.h"
-#include "platform/d3dx9.h"
+#include <d3dx9.h>
 
 cTexture::cTexture(IDirect3DDevice9* device, std::string fileName) : m_pDevice(device) {
     const HRESULT result = D3DXCreateTextureFromFileExA(

@@ -5,7 +5,7 @@
 #include <list>
 #include <string>
 
-#include "platform/d3d9.h"
+#include <d3d9.h>
 
 class cTexture {
 public:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drawables/sprite.h"
-#include "platform/d3d9.h"
+#include <d3d9.h>
 
 // The kind ids GetType answers; the mouse handlers dispatch on them.
 constexpr int kPushButtonKind = 0;

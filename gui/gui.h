@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "drawables/object.h"
-#include "platform/wintypes.h"
+#include <windows.h>
 
 // Event codes of the keyboard; the parameter is the virtual-key code.
 constexpr int kKeyDownEvent = 14;

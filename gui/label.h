@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gui/button.h"
-#include "platform/d3d9.h"
+#include <d3d9.h>
 
 class cFont;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gui/button.h"
-#include "platform/d3d9.h"
+#include <d3d9.h>
 
 // Slider pictures: frame 0 the knob, frame 1 the dragged knob, frame 2 the track.
 constexpr int kKnobFrame = 0;

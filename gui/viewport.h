@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "drawables/object.h"
-#include "platform/d3d9.h"
-#include "platform/d3dx9.h"
+#include <d3d9.h>
+#include <d3dx9.h>
 
 class cViewport {
 public:
