@@ -25,6 +25,7 @@ fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${runner[@]}" apt-get update -qq
-# shellcheck disable=SC2086
-"${runner[@]}" $command
+# Other sessions may hold the package lock for a while; wait for it.
+lock=(-o DPkg::Lock::Timeout=900)
+"${runner[@]}" apt-get "${lock[@]}" update -qq
+"${runner[@]}" apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
