@@ -1,0 +1,169 @@
+// The world: the whole experiment screen. It owns the widget container, the
+// language manager, every drawable of the scene and the state of the
+// experiment: the chosen mode, whether a run is on, the launch angle, the mass,
+// the speeds and the layout numbers the positions are computed from.
+//
+// Ball A is the upper ball, the target, starting at the top left; ball B is
+// the lower ball that the launcher or the fan sends upwards. Positions are
+// pixels of the 1024 x 768 picture, y downwards; velocities are pixels per
+// second (upwards is negative y); angles are radians from the vertical.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <d3d9.h>
+
+class cObject;
+class cGUI;
+class cViewport;
+class cLanguageManager;
+class cObject2D;
+class cLine;
+class cArrow;
+class cButton;
+class cVectorSystem;
+
+// The widget container's callback: hands widget events to g_eventWorld.
+void EventCallback(int eventId, int param);
+
+class cSimulation {
+public:
+    // Builds the whole screen and resets the experiment.
+    cSimulation();
+    cSimulation(const cSimulation&) = delete;
+    cSimulation& operator=(const cSimulation&) = delete;
+    // Releases whatever Teardown has not released yet.
+    ~cSimulation();
+
+    // Puts both balls back to their start, clears every trace and shows the
+    // objects of the current mode.
+    void Reset();
+    // One rendered pass: mode, language and grid, set-up, physics, drawing.
+    void FrameUpdate();
+    // The contact test of the two balls' circular pictures.
+    bool BallsTouch(cObject2D* ballA, cObject2D* ballB);
+    // Places the six spring lines from the spring length and the aim angle.
+    void LayoutSpring();
+    // Exchanges every language-dependent text and object when another
+    // language radio button is checked.
+    void UpdateLanguage();
+    // The push buttons' events (Start, Stop, Step, Left, Right, End, Reset, Info).
+    void OnEvent(int eventId);
+    // Releases what the world owns, with a log line after each stage.
+    void Teardown();
+
+    cGUI* m_GUI = nullptr;
+    cLanguageManager* m_LanguageManager = nullptr;
+
+    int m_SpeedLabelText = 0;
+    int m_MassLabelText = 0;
+    int m_GridLabelText = 0;
+    int m_ArrowsLabelText = 0;
+    int m_SpringModeText = 0;
+    int m_VentilatorModeText = 0;
+    int m_RestModeText = 0;
+    int m_MovementModeText = 0;
+
+    int m_StartButtonEntry = 0;
+    int m_StopButtonEntry = 0;
+    int m_StepButtonEntry = 0;
+    int m_ResetButtonEntry = 0;
+    int m_TitleEntry = 0;
+    int m_InfoScreenEntry = 0;
+
+    // 0 spring, 1 ventilator, 2 goal stroke from rest, 3 goal stroke from
+    // movement; 255 until the first pass selects a mode.
+    int m_Mode = 0;
+    cViewport* mainVP = nullptr;
+    float m_StartSpeed = 0.0f;
+    float m_LaunchImpulse = 0.0f;
+    int m_StepFrames = 0;
+    bool m_Running = false;
+    bool m_Stepping = false;
+    bool m_InfoShown = false;
+    bool m_Halted = false;
+
+    int m_StartButtonIndex = 0;
+    int m_StopButtonIndex = 0;
+    int m_StepButtonIndex = 0;
+    int m_EndButtonIndex = 0;
+    int m_SpeedSliderIndex = 0;
+    int m_SpeedLabelIndex = 0;
+    int m_InfoButtonIndex = 0;
+    int m_MassSliderIndex = 0;
+    int m_MassLabelIndex = 0;
+    int m_LeftButtonIndex = 0;
+    int m_RightButtonIndex = 0;
+    int m_ResetButtonIndex = 0;
+    int m_EnglishRadioIndex = 0;
+    int m_GermanRadioIndex = 0;
+    int m_TurkishRadioIndex = 0;
+    int m_EnglishLabelIndex = 0;
+    int m_GermanLabelIndex = 0;
+    int m_TurkishLabelIndex = 0;
+    int m_GridCheckIndex = 0;
+    int m_GridLabelIndex = 0;
+    int m_ArrowsLabelIndex = 0;
+    int m_ArrowsCheckIndex = 0;
+    int m_SpringModeRadioIndex = 0;
+    int m_SpringModeLabelIndex = 0;
+    int m_VentilatorModeRadioIndex = 0;
+    int m_VentilatorModeLabelIndex = 0;
+    int m_RestModeRadioIndex = 0;
+    int m_RestModeLabelIndex = 0;
+    int m_MovementModeRadioIndex = 0;
+    int m_MovementModeLabelIndex = 0;
+    int m_SpringSliderIndex = 0;
+
+    int m_TitleIndex = 0;
+    int m_InfoScreenIndex = 0;
+
+    D3DCOLOR m_ArrowColor = 0xFF2233CC;
+    D3DCOLOR m_ComponentColor = 0xFF00FF00;
+    D3DCOLOR m_LaunchedColor = 0xFFFF0000;
+
+    cObject2D* m_BallA = nullptr;
+    cObject2D* m_BallB = nullptr;
+    cObject2D* m_Launcher = nullptr;
+    cObject2D* m_Fan = nullptr;
+    cVectorSystem* m_VectorSystem = nullptr;
+    cLine* m_DirectionLine = nullptr;  // owned by the diagram
+    cArrow* m_VelocityArrowA = nullptr;
+    cArrow* m_VelocityArrowB = nullptr;  // owned by the diagram
+
+    float m_TrailALastX = 1000.0f;
+    float m_TrailALastY = 1000.0f;
+    float m_TrailBLastX = 1000.0f;
+    float m_TrailBLastY = 1000.0f;
+    bool m_Launched = false;
+    bool m_GridShown = false;
+    std::vector<cObject2D*> m_TrailA;
+    std::vector<cObject2D*> m_TrailB;
+    int m_TrailANext = 0;
+    int m_TrailBNext = 0;
+    int m_TrailCount = 80;
+    std::vector<cLine*> m_GridLines;
+    std::vector<cObject2D*> m_Ghosts;
+    int m_GhostNext = 0;
+    int m_GhostCount = 30;
+    int m_BallAStartX = 20;
+    int m_BallAStartY = 70;
+    int m_BallBStartX = 20;
+    int m_BallBStartY = 370;
+    int m_LauncherX = 350;
+    int m_LauncherY = 586;
+    std::vector<cLine*> m_SpringLines;
+    int m_SpringLength = 100;
+    int m_SpringRest = 100;
+    int m_SpringWidth = 100;
+    double m_GhostTimer = 0.0;
+    float m_Mass = 2.5f;
+    float m_AimAngle = 0.0f;
+
+private:
+    // What neither container nor the world's owned members cover: the
+    // language variants not shown and every drawable of the scene, released
+    // when the world itself is freed.
+    std::vector<cObject*> m_Created;
+};
