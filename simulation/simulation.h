@@ -161,9 +161,43 @@ public:
     float m_Mass = 2.5f;
     float m_AimAngle = 0.0f;
 
-private:
-    // What neither container nor the world's owned members cover: the
-    // language variants not shown and every drawable of the scene, released
-    // when the world itself is freed.
+    // The widgets, sprites and lines of the scene and the language variants:
+    // created once, released together after Teardown's stages.
     std::vector<cObject*> m_Created;
+    // The two component arrows of the diagram, owned by it.
+    cArrow* m_ComponentArrow = nullptr;
+    cArrow* m_HorizontalArrow = nullptr;
+
+private:
+    // Releases every object still held; nothing twice.
+    void ReleaseAll();
+
+    // The steps of a pass.
+    void SelectMode();
+    void FollowGridCheckBox();
+    void SetUpFromSliders();
+    void TestEndConditions();
+    void AdvancePhysics();
+    void LaunchFromSpring(bool addToSpeed);
+    void PushWithFan();
+    void DrawPass();
+    void DrawArrows();
+    void StopRun();
+    // The trace steps of a running pass.
+    void PlaceTrailPointA();
+    void PlaceTrailPointB();
+    void PlaceGhostPair();
+    void CentreOn(cObject2D* point, cObject2D* ball);
+    // Modes and reset.
+    float LauncherColumn() const;
+    void PlaceOverLauncher(cObject2D* ball);
+    void ShowModeObjects(bool launcher, bool fan, bool springParts);
+    void HideTraces();
+    // Events.
+    bool CanAim() const;
+    void TurnLeft();
+    void TurnRight();
+    std::vector<int> InfoScreenWidgets() const;
+    void EnterInfoScreen();
+    void LeaveInfoScreen();
 };

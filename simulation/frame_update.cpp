@@ -1,0 +1,323 @@
+// One rendered pass of the world: mode, language and grid, the set-up from the
+// sliders, the launcher and its spring, the end tests, the physics of the
+// chosen mode, and the drawing of scene, widgets, arrows and diagram.
+#include <cmath>
+#include <cstdlib>
+
+#include <d3dx9.h>
+
+#include "app/globals.h"
+#include "device/directx.h"
+#include "drawables/arrow.h"
+#include "drawables/line.h"
+#include "drawables/sprite.h"
+#include "gui/button.h"
+#include "gui/gui.h"
+#include "gui/viewport.h"
+#include "simulation/simulation.h"
+#include "simulation/vector_system.h"
+
+namespace {
+
+constexpr int kSpringMode = 0;
+constexpr int kVentilatorMode = 1;
+constexpr int kRestMode = 2;
+constexpr int kMovementMode = 3;
+
+// Ball B rests this far below the top of the relaxed spring.
+constexpr int kRestOnSpring = 3;
+// Ball B's top edge this far below ball A's start height ends the run.
+constexpr int kReachedPathMargin = 6;
+constexpr float kRightEdge = 1030.0f;
+constexpr float kBallAFieldEnd = 1024.0f;
+// Pixels of horizontal shift of the launch point per radian of launch angle.
+constexpr double kLaunchShiftPerRadian = 100.0;
+// Ball B must reach down to within this many pixels of the relaxed spring top.
+constexpr int kLaunchReach = 5;
+// The spring relaxes once ball B is this part of its width before the launch point.
+constexpr double kRelaxLead = 0.125;
+constexpr int kRelaxStep = 10;
+// In goal-from-rest the launch waits until the spring is this close to rest.
+constexpr int kRestLaunchSlack = 20;
+constexpr int kFanAnimationRate = 24;
+// The fan's push: 50000 / (60 r m) per pass is 50000 / (60 m) pixels per
+// second per second, the same motion at any pass rate.
+constexpr double kFanPush = 50000.0;
+constexpr double kFanReferenceRate = 60.0;
+// A single step lasts a tenth of a second of passes.
+constexpr double kStepsPerSecond = 10.0;
+constexpr D3DCOLOR kFieldColor = 0xFF00A918;
+constexpr float kDirectionLineLength = 2.0f;
+constexpr double kQuarterTurn = 1.5707963267948966;
+// Transparent margin of the ball pictures per unit of scale.
+constexpr double kBallAMargin = 7.0;
+constexpr double kBallBMargin = 6.0;
+
+float W(cObject* d) {
+    return d->GetWidth();
+}
+float H(cObject* d) {
+    return d->GetHeight();
+}
+
+D3DXVECTOR2 Centre(cObject2D* ball) {
+    return D3DXVECTOR2(ball->m_Position.x + W(ball) / 2, ball->m_Position.y + H(ball) / 2);
+}
+
+bool IsChecked(cGUI* gui, int index) {
+    return static_cast<cButton*>(gui->m_Widgets[index])->m_Checked;
+}
+
+float SliderValue(cGUI* gui, int index) {
+    return static_cast<cButton*>(gui->m_Widgets[index])->GetValue();
+}
+
+void SetArrowColor(cArrow* arrow, D3DCOLOR color) {
+    arrow->m_StartColor = color;
+    arrow->m_EndColor = color;
+    arrow->Update();
+}
+
+}  // namespace
+
+void cSimulation::FrameUpdate() {
+    SelectMode();
+    UpdateLanguage();
+    FollowGridCheckBox();
+    if (!m_Running && !m_Halted) {
+        SetUpFromSliders();
+    }
+    m_Launcher->m_Rotation = D3DXVECTOR3(m_AimAngle, 0.0f, 0.0f);
+    m_Launcher->UpdateMatrices();
+    LayoutSpring();
+    if (m_Running) {
+        TestEndConditions();
+    }
+    m_Fan->m_AnimationRate = 0;
+    if (m_Running && m_BallA->m_Position.x <= kBallAFieldEnd) {
+        AdvancePhysics();
+    }
+    DrawPass();
+}
+
+void cSimulation::SelectMode() {
+    const int radios[] = {m_SpringModeRadioIndex, m_VentilatorModeRadioIndex, m_RestModeRadioIndex,
+                          m_MovementModeRadioIndex};
+    for (int mode = 0; mode < 4; ++mode) {
+        if (IsChecked(m_GUI, radios[mode]) && m_Mode != mode) {
+            m_Mode = mode;
+            Reset();
+        }
+    }
+}
+
+void cSimulation::FollowGridCheckBox() {
+    const bool checked = IsChecked(m_GUI, m_GridCheckIndex);
+    if (checked == m_GridShown) {
+        return;
+    }
+    for (cLine* line : m_GridLines) {
+        line->m_Visible = checked;
+    }
+    m_GridShown = checked;
+}
+
+// Before a run the balls follow the sliders: mass (and so size), spring
+// height, start speed; in the goal modes the waiting balls stay at rest.
+void cSimulation::SetUpFromSliders() {
+    m_Mass = SliderValue(m_GUI, m_MassSliderIndex);
+    m_SpringLength = static_cast<int>(SliderValue(m_GUI, m_SpringSliderIndex));
+    const float s = static_cast<float>((m_Mass - 1.0) / 6.0 + 0.5);
+    for (cObject2D* ball : {m_BallA, m_BallB}) {
+        ball->m_Scale = D3DXVECTOR3(s, s, 1.0f);
+        ball->UpdateMatrices();
+    }
+    m_BallB->m_OldPosition.y = m_BallB->m_Position.y;
+    m_BallB->m_Position.y = static_cast<float>(m_LauncherY - m_SpringRest + kRestOnSpring) - H(m_BallB);
+    m_BallB->UpdateMatrices();
+    for (int i = 0; i < m_GhostCount; ++i) {
+        m_Ghosts[i]->m_Scale = D3DXVECTOR3(s, s, 1.0f);
+        m_Ghosts[i]->UpdateMatrices();
+    }
+    m_StartSpeed = SliderValue(m_GUI, m_SpeedSliderIndex);
+    m_BallA->m_Velocity = D3DXVECTOR3(m_StartSpeed, 0.0f, 0.0f);
+    m_BallB->m_Velocity = D3DXVECTOR3(m_StartSpeed, 0.0f, 0.0f);
+    if (m_Mode == kRestMode) {
+        m_BallA->m_Velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+        m_BallB->m_Velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+        PlaceOverLauncher(m_BallA);
+        PlaceOverLauncher(m_BallB);
+    }
+    if (m_Mode == kMovementMode) {
+        m_BallA->m_Velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    }
+}
+
+void cSimulation::StopRun() {
+    m_Running = false;
+    m_Halted = true;
+}
+
+void cSimulation::TestEndConditions() {
+    if (BallsTouch(m_BallA, m_BallB)) {
+        StopRun();
+        return;
+    }
+    if (static_cast<float>(m_BallAStartY + kReachedPathMargin) >= m_BallB->m_Position.y) {
+        StopRun();
+        return;
+    }
+    if (m_BallB->m_Position.x > kRightEdge) {
+        StopRun();
+    }
+}
+
+bool cSimulation::BallsTouch(cObject2D* ballA, cObject2D* ballB) {
+    const int ax = static_cast<int>(ballA->m_Position.x + W(ballA) * 0.5);
+    const int ay = static_cast<int>(ballA->m_Position.y + H(ballA) * 0.5);
+    const int bx = static_cast<int>(ballB->m_Position.x + W(ballB) * 0.5);
+    const int by = static_cast<int>(ballB->m_Position.y + H(ballB) * 0.5);
+    const int radiusA = static_cast<int>((W(ballA) - ballA->m_Scale.x * kBallAMargin) * 0.5);
+    const int radiusB = static_cast<int>((W(ballB) - ballB->m_Scale.x * kBallBMargin) * 0.5);
+    const int dx = std::abs(ax - bx);
+    const int dy = std::abs(ay - by);
+    const int distance = static_cast<int>(static_cast<float>(std::sqrt(static_cast<float>(dx * dx + dy * dy))));
+    return distance < radiusA + radiusB;
+}
+
+// Gives ball B the launch velocity of the spring's impulse along the aim;
+// added to its horizontal speed, or replacing it for a ball at rest.
+void cSimulation::LaunchFromSpring(bool addToSpeed) {
+    m_Launched = true;
+    const float c = static_cast<float>(std::cos(static_cast<double>(m_AimAngle)));
+    const float s = static_cast<float>(std::sin(static_cast<double>(m_AimAngle)));
+    const double impulse = m_LaunchImpulse;
+    const double mass = m_Mass;
+    D3DXVECTOR3& v = m_BallB->m_Velocity;
+    const float sideways = static_cast<float>(s * impulse / mass);
+    v.x = addToSpeed ? sideways + v.x : sideways;
+    v.y = -static_cast<float>(c * impulse / mass);
+    v.z = 0.0f;
+    m_BallB->UpdateMatrices();
+    SetArrowColor(m_VelocityArrowB, m_LaunchedColor);
+}
+
+void cSimulation::PushWithFan() {
+    m_Fan->m_AnimationRate = kFanAnimationRate;
+    const float fanX = m_Fan->m_Position.x;
+    const float ballX = m_BallB->m_Position.x;
+    const float halfBall = W(m_BallB) * 0.5f;
+    if (!(fanX <= ballX + halfBall && fanX + W(m_Fan) >= ballX - halfBall)) {
+        return;
+    }
+    m_BallB->m_Velocity.y =
+        static_cast<float>(m_BallB->m_Velocity.y - kFanPush / (kFanReferenceRate * g_frameRate) / m_Mass);
+    SetArrowColor(m_VelocityArrowB, m_LaunchedColor);
+}
+
+void cSimulation::AdvancePhysics() {
+    const double r = g_frameRate;
+    // Without a measured rate (the very first pass) nothing can advance.
+    if (!(r > 0.0) || !std::isfinite(r)) {
+        return;
+    }
+    const float x = m_BallB->m_Position.x;
+    const float bottom = m_BallB->m_Position.y + H(m_BallB);
+    const bool reachesSpring = static_cast<float>(m_LauncherY - m_SpringRest - kLaunchReach) <= bottom;
+    if (m_Mode == kSpringMode || m_Mode == kMovementMode) {
+        const double launchPoint = m_AimAngle * kLaunchShiftPerRadian + m_LauncherX;
+        if (!m_Launched && launchPoint <= x && reachesSpring) {
+            LaunchFromSpring(true);
+        }
+        if (m_LauncherX - W(m_BallB) * kRelaxLead + m_AimAngle * kLaunchShiftPerRadian <= x) {
+            if (m_SpringLength <= m_SpringRest) {
+                m_SpringLength += kRelaxStep;
+            }
+            if (m_SpringLength > m_SpringRest) {
+                m_SpringLength = m_SpringRest;
+            }
+        }
+    }
+    if (m_Mode == kVentilatorMode) {
+        PushWithFan();
+    }
+    if (m_Mode == kRestMode) {
+        if (!m_Launched && m_SpringLength >= m_SpringRest - kRestLaunchSlack && reachesSpring) {
+            LaunchFromSpring(false);
+        }
+        if (m_SpringLength <= m_SpringRest - kRelaxStep) {
+            m_SpringLength += kRelaxStep;
+        }
+    }
+    PlaceTrailPointA();
+    PlaceTrailPointB();
+    PlaceGhostPair();
+    if (m_Mode == kSpringMode || m_Mode == kVentilatorMode) {
+        m_BallA->Move();
+    }
+    m_BallB->Move();
+    m_GhostTimer += 1.0 / r;
+    if (m_Stepping) {
+        const int n = m_StepFrames;
+        m_StepFrames = n + 1;
+        if (r / kStepsPerSecond <= n) {
+            StopRun();
+            m_Stepping = false;
+            m_StepFrames = 0;
+        }
+    }
+}
+
+void cSimulation::DrawPass() {
+    IDirect3DDevice9* device = mainVP->m_pDevice;
+    if (device) {
+        device->SetViewport(&mainVP->m_Viewport);
+        if (!m_InfoShown) {
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, kFieldColor, 0.0f, 0);
+        }
+    }
+    mainVP->RenderAll();
+    m_GUI->DrawAll();
+    if (m_InfoShown) {
+        return;
+    }
+    if (IsChecked(m_GUI, m_ArrowsCheckIndex)) {
+        DrawArrows();
+    }
+}
+
+// Ball A's horizontal velocity arrow, and ball B's velocity split into the
+// launch component and the horizontal component. A ball B at rest has no
+// direction, so its diagram is left out.
+void cSimulation::DrawArrows() {
+    const D3DXVECTOR2 centreA = Centre(m_BallA);
+    m_VelocityArrowA->m_Start = centreA;
+    m_VelocityArrowA->Update();
+    m_VelocityArrowA->m_End = D3DXVECTOR2(m_BallA->m_Position.x + m_BallA->m_Velocity.x + W(m_BallA) / 2, centreA.y);
+    m_VelocityArrowA->Update();
+
+    const double vx = m_BallB->m_Velocity.x;
+    const double vy = m_BallB->m_Velocity.y;
+    const bool ballBMoves = vx != 0.0 || vy != 0.0;
+    if (ballBMoves) {
+        m_VectorSystem->m_Angle = m_AimAngle;
+        m_VelocityArrowB->SetLength(static_cast<float>(std::sqrt(static_cast<float>(vx * vx + vy * vy))));
+        const D3DXVECTOR2 centreB = Centre(m_BallB);
+        m_DirectionLine->m_Start = centreB;
+        m_DirectionLine->Update();
+        m_DirectionLine->m_End = centreB + D3DXVECTOR2(0.0f, kDirectionLineLength);
+        m_DirectionLine->Update();
+        const float slope = static_cast<float>(std::atan(static_cast<float>(vy / vx)));
+        m_DirectionLine->SetAngle(static_cast<float>(slope - kQuarterTurn));
+        m_VectorSystem->m_Sign = vx >= 0.0 ? 1 : -1;
+        m_VectorSystem->UpdateVectors();
+        m_VectorSystem->DrawVectors();
+    }
+    m_VelocityArrowA->Draw();
+    if (m_Running || !m_Halted) {
+        m_VelocityArrowA->Draw();
+        if (ballBMoves) {
+            m_VelocityArrowB->Draw();
+        }
+    }
+}
