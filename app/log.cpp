@@ -27,6 +27,7 @@ bool cLog::Open(const std::string& fileName) {
     }
     // Binary mode: line ends are written as CR LF by EndLine itself.
     m_File = platform::OpenFile(fileName, "wb");
+    m_Failed = false;
     return m_File != nullptr;
 }
 
@@ -83,18 +84,41 @@ cLog& cLog::operator<<(std::ostream& (*manipulator)(std::ostream&)) {
     return *this;
 }
 
-void cLog::EndLine() {
+namespace {
+
+// Every line end of the message, the final one included, as CR LF: the file
+// is opened in binary mode, so the text-mode translation happens here.
+std::string WithCrLf(const std::string& message) {
     std::string line;
+    line.reserve(message.size() + 2);
+    for (char c : message) {
+        if (c == '\n') {
+            line += '\r';
+        }
+        line += c;
+    }
+    line += "\r\n";
+    return line;
+}
+
+}  // namespace
+
+void cLog::EndLine() {
+    std::string message;
     if (t_pending.owner == this) {
-        line.swap(t_pending.text);
+        message.swap(t_pending.text);
     }
     t_pending.owner = nullptr;
-    line += "\r\n";
+    const std::string line = WithCrLf(message);
 
     std::lock_guard<std::mutex> guard(m_Lock);
-    if (!m_File) {
+    if (!m_File || m_Failed) {
         return;
     }
-    std::fwrite(line.data(), 1, line.size(), m_File);
-    std::fflush(m_File);
+    // After a failed write the stream is in its failure state: the rest of
+    // the run writes nothing, so the file never holds a line after a gap.
+    const size_t written = std::fwrite(line.data(), 1, line.size(), m_File);
+    if (written != line.size() || std::fflush(m_File) != 0) {
+        m_Failed = true;
+    }
 }

@@ -21,7 +21,7 @@ public:
     cLog& operator=(const cLog&) = delete;
 
     // Opens and empties the file. On failure the log stays closed and every
-    // later write does nothing.
+    // later write does nothing; the same holds from the first failed write on.
     bool Open(const std::string& fileName);
     void Close();
     bool IsOpen() const;
@@ -30,8 +30,9 @@ public:
     cLog& operator<<(const std::string& text);
     cLog& operator<<(int32_t value);
     cLog& operator<<(uint32_t value);
-    // std::endl ends the line: the gathered pieces, CR LF, flush. Other
-    // manipulators have no meaning for the log and are ignored.
+    // std::endl ends the line: the gathered pieces, CR LF, flush. A line feed
+    // inside the pieces is written as CR LF as well. Other manipulators have
+    // no meaning for the log and are ignored.
     cLog& operator<<(std::ostream& (*manipulator)(std::ostream&));
 
 private:
@@ -40,6 +41,7 @@ private:
 
     mutable std::mutex m_Lock;
     FILE* m_File = nullptr;
+    bool m_Failed = false;
 };
 
 extern cLog g_log;

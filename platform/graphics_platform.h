@@ -42,6 +42,11 @@ IPresentTarget* GetPresentTarget();
 void SetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes);
 void ResetAdapterModes();
 
+// For tests of code that creates its own Direct3D object: while set,
+// Direct3DCreate9 hands out this object (with a reference added) instead of
+// the software adapter. nullptr restores the software adapter.
+void SetDirect3DOverride(IDirect3D9* d3d);
+
 // Marks a device lost (as when its window is minimised) or found again: after
 // SetDeviceLost(device, false) it reports D3DERR_DEVICENOTRESET until Reset.
 void SetDeviceLost(IDirect3DDevice9* device, bool lost);

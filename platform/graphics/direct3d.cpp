@@ -1,5 +1,6 @@
 #include "platform/graphics/direct3d.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -24,6 +25,7 @@ constexpr DWORD kAddressWrapMirrorClamp = 0x00000001 | 0x00000002 | 0x00000004;
 constexpr DWORD kFvfTexCoordCount = 8;
 
 std::mutex g_modesLock;
+std::atomic<IDirect3D9*> g_override{nullptr};
 
 std::vector<D3DDISPLAYMODE> DefaultModes() {
     const UINT sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}};
@@ -53,6 +55,10 @@ void SetAdapterModes(const std::vector<D3DDISPLAYMODE>& modes) {
 void ResetAdapterModes() {
     std::lock_guard<std::mutex> lock(g_modesLock);
     Modes() = DefaultModes();
+}
+
+void SetDirect3DOverride(IDirect3D9* d3d) {
+    g_override = d3d;
 }
 
 namespace graphics {
@@ -201,6 +207,10 @@ HRESULT Direct3D::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusW
 IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion) {
     if (SDKVersion != D3D_SDK_VERSION) {
         return nullptr;
+    }
+    if (IDirect3D9* override = platform::g_override.load()) {
+        override->AddRef();
+        return override;
     }
     return new platform::graphics::Direct3D();
 }

@@ -1,6 +1,8 @@
 #include "app/log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -26,7 +28,71 @@ TEST(Log, WritesPiecesAsOneLineWithCrLfAndWindows1252Bytes) {
               "InitDX::Anzahl Adapter: -3\r\n"
               "InitDX::DisplayMode: W=4294967295  H=768\r\n"
               "*Frame geladen: Datei .\\Graphics\\Kugel00.png\r\n"
-              "FEHLER - cLine::Draw - CreateVertexBuffer \n INVALIDCALL\r\n");
+              "FEHLER - cLine::Draw - CreateVertexBuffer \r\n INVALIDCALL\r\n");
+}
+
+TEST(Log, EveryLineFeedInsideAMessageBecomesCrLf) {
+    TempDir dir;
+    const std::string path = dir.File("Log.txt");
+    cLog log;
+    ASSERT_TRUE(log.Open(path));
+    log << "\n" << std::endl;
+    log << "a\nb\n\nc" << std::endl;
+    EXPECT_EQ(ReadWholeFile(path), "\r\n\r\na\r\nb\r\n\r\nc\r\n");
+}
+
+// Limits the size of files this process may write for the life of the object;
+// a write past the limit fails instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_OldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_Old);
+        rlimit limited = m_Old;
+        limited.rlim_cur = bytes;
+        m_Active = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { Lift(); }
+    void Lift() {
+        if (m_Active) {
+            ::setrlimit(RLIMIT_FSIZE, &m_Old);
+            m_Active = false;
+        }
+        if (m_OldHandler != SIG_ERR) {
+            ::signal(SIGXFSZ, m_OldHandler);
+            m_OldHandler = SIG_ERR;
+        }
+    }
+    bool Active() const { return m_Active; }
+
+private:
+    rlimit m_Old{};
+    bool m_Active = false;
+    sighandler_t m_OldHandler = SIG_ERR;
+};
+
+TEST(Log, AfterAFailedWriteLaterWritesDoNothing) {
+    TempDir dir;
+    const std::string path = dir.File("Log.txt");
+    cLog log;
+    ASSERT_TRUE(log.Open(path));
+    log << "erste Zeile" << std::endl;
+    {
+        FileSizeLimit limit(20);
+        ASSERT_TRUE(limit.Active());
+        log << "zweite Zeile, zu lang f\xFCr die Grenze" << std::endl;
+    }
+    // The disk has room again, but the log stays in its failure state.
+    log << "dritte Zeile" << std::endl;
+    const std::string text = ReadWholeFile(path);
+    EXPECT_EQ(text.rfind("erste Zeile\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("dritte"), std::string::npos) << text;
+    EXPECT_LE(text.size(), 20u) << text;
+
+    // A new Open starts a new stream without the failure.
+    ASSERT_TRUE(log.Open(path));
+    log << "neuer Lauf" << std::endl;
+    EXPECT_EQ(ReadWholeFile(path), "neuer Lauf\r\n");
 }
 
 TEST(Log, EachOpenEmptiesTheFileAndLinesAreOnDiskAtOnce) {
@@ -50,15 +116,21 @@ TEST(Log, UnopenableFileMakesWritesDoNothing) {
     EXPECT_FALSE(log.Open(dir.File("no-such-folder/Log.txt")));
     log << "nichts" << int32_t{1} << std::endl;
     EXPECT_FALSE(log.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("no-such-folder")));
+}
 
+TEST(Log, ReadOnlyFileStaysUntouched) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes through file permissions";
+    }
+    TempDir dir;
+    cLog log;
     const std::string readOnly = dir.File("readonly.txt");
     { std::ofstream(readOnly) << "alt"; }
     ::chmod(readOnly.c_str(), 0444);
-    if (::geteuid() != 0) {  // root writes through file permissions
-        EXPECT_FALSE(log.Open(readOnly));
-        log << "nichts" << std::endl;
-        EXPECT_EQ(ReadWholeFile(readOnly), "alt");
-    }
+    EXPECT_FALSE(log.Open(readOnly));
+    log << "nichts" << std::endl;
+    EXPECT_EQ(ReadWholeFile(readOnly), "alt");
 }
 
 TEST(Log, LinesOfTwoThreadsNeverInterleave) {

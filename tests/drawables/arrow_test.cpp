@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "drawables/arrow.h"
-#include "drawables/fake_device.h"
+#include "support/device/fake_device.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "drawables/drawables_support.h"
-#include "drawables/fake_device.h"
+#include "support/device/fake_device.h"
 #include "drawables/font.h"
 #include "drawables/object.h"
 

@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "drawables/drawables_support.h"
-#include "drawables/fake_device.h"
+#include "support/device/fake_device.h"
 #include "drawables/line.h"
 
 namespace {
@@ -207,8 +207,8 @@ TEST(Line, DeviceFailuresAreLoggedAndReturned) {
         const char* logLine;
     };
     const FailureCase cases[] = {
-        {"SetStreamSource", D3DERR_DEVICELOST, "*FEHLER: FEHLER - cLine::Draw - SetStreamSource \n DEVICELOST"},
-        {"DrawPrimitive", D3DERR_INVALIDCALL, "FEHLER - cLine::Draw - DrawIndexedPrimitive \n INVALIDCALL"},
+        {"SetStreamSource", D3DERR_DEVICELOST, "*FEHLER: FEHLER - cLine::Draw - SetStreamSource \r\n DEVICELOST\r\n"},
+        {"DrawPrimitive", D3DERR_INVALIDCALL, "FEHLER - cLine::Draw - DrawIndexedPrimitive \r\n INVALIDCALL\r\n"},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.method);
@@ -218,7 +218,7 @@ TEST(Line, DeviceFailuresAreLoggedAndReturned) {
         device.failures[c.method] = c.result;
         EXPECT_EQ(line.Render(), c.result);
         EXPECT_EQ(line.m_Result, c.result);
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.logLine});
+        EXPECT_EQ(log.Text(), c.logLine);
     }
 }
 
@@ -229,8 +229,7 @@ TEST(Line, FailedBufferIsLoggedAndTriedAgainAtTheNextUpdate) {
     cLine line(&device, 4.0f, 0.0f, 0.0f, 10.0f, 0.0f, kWhite);
     EXPECT_EQ(line.m_pVertexBuffer, nullptr);
     EXPECT_EQ(line.m_Result, D3DERR_OUTOFVIDEOMEMORY);
-    EXPECT_EQ(log.Lines(),
-              std::vector<std::string>{"*FEHLER: FEHLER - cLine::Draw - CreateVertexBuffer \n OUTOFVIDEOMEMORY"});
+    EXPECT_EQ(log.Text(), "*FEHLER: FEHLER - cLine::Draw - CreateVertexBuffer \r\n OUTOFVIDEOMEMORY\r\n");
     device.Clear();
     EXPECT_EQ(line.Draw(), S_OK);
     EXPECT_FALSE(device.Called("DrawPrimitive"));

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/globals.h"
-#include "drawables/device_fixture.h"
+#include "support/device/test_device.h"
 #include "drawables/drawables_support.h"
 #include "drawables/line.h"
 #include "drawables/sprite.h"
@@ -35,7 +35,7 @@ bool Near(uint32_t actual, uint32_t expected, int tolerance) {
         << "pixel (" << (x) << ", " << (y) << ") is 0x" << std::hex << (device).Pixel(x, y) << ", not 0x" \
         << (color)
 
-void DrawOne(RealDevice* device, cObject* object, uint32_t background) {
+void DrawOne(TestDevice* device, cObject* object, uint32_t background) {
     IDirect3DDevice9* d = device->Get();
     d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, background, 1.0f, 0);
     d->BeginScene();
@@ -45,7 +45,7 @@ void DrawOne(RealDevice* device, cObject* object, uint32_t background) {
 }
 
 TEST(Rendered, SpritePictureAppearsAtItsPositionTopRowFirst) {
-    RealDevice device;
+    TestDevice device;
     ASSERT_NE(device.Get(), nullptr);
     TempDir dir;
     // 16 x 8: the top four rows red, the bottom four blue.
@@ -74,7 +74,7 @@ TEST(Rendered, SpritePictureAppearsAtItsPositionTopRowFirst) {
 }
 
 TEST(Rendered, TranslucentLineBlendsItsColour) {
-    RealDevice device;
+    TestDevice device;
     ASSERT_NE(device.Get(), nullptr);
     cLine line(device.Get(), 10.0f, 100.0f, 100.0f, 300.0f, 100.0f, 0x80FF0000);
     D3DXMatrixOrthoLH(&line.m_matProjection, 1024.0f, 768.0f, 0.1f, 1000.0f);

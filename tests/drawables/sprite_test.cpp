@@ -7,7 +7,7 @@
 
 #include "app/globals.h"
 #include "drawables/drawables_support.h"
-#include "drawables/fake_device.h"
+#include "support/device/fake_device.h"
 #include "drawables/sprite.h"
 #include "drawables/texture_cache.h"
 

@@ -1,4 +1,4 @@
-#include "drawables/fake_device.h"
+#include "support/device/fake_device.h"
 
 #include <cstring>
 #include <sstream>
