@@ -130,130 +130,130 @@ void ReleaseButtonOrSlider(cGUI& gui, cButton& w, int mx, int my) {
     }
 }
 
+// What every handler does: scan the widgets of g_gui in index order with the
+// cursor position of the last move; nothing without a container.
+template <typename Visit>
+void ForEachWidget(Visit visit) {
+    if (!g_gui) {
+        return;
+    }
+    cGUI& gui = *g_gui;
+    const int mx = g_mouseX;
+    const int my = g_mouseY;
+    for (int i = 0; i < gui.m_Count; ++i) {
+        cButton* w = WidgetAt(gui, i);
+        if (w) {
+            visit(gui, i, *w, mx, my);
+        }
+    }
+}
+
+void MoveWidget(cButton& w, int mx, int my) {
+    if (!w.m_Pressed) {
+        return;
+    }
+    const int kind = w.GetType();
+    if (kind == kHorizontalSliderKind) {
+        w.m_Value = ClampToTrack(mx - static_cast<double>(w.m_Position.x), w.m_Range);
+    } else if (kind == kVerticalSliderKind) {
+        w.m_Value = ClampToTrack(my - static_cast<double>(w.m_Position.y), w.m_Range);
+    }
+}
+
+void PressWidget(cGUI& gui, int i, cButton& w, int mx, int my) {
+    if (!w.m_Visible) {
+        return;
+    }
+    switch (w.GetType()) {
+    case kHorizontalSliderKind:
+        if (HorizontalKnobRect(w).Contains(mx, my)) {
+            w.m_Pressed = true;
+            w.ShowFrame(kDraggedKnobFrame);
+            w.m_Value = ClampToTrack(mx - static_cast<double>(w.m_Position.x), w.m_Range);
+        }
+        break;
+    case kVerticalSliderKind:
+        if (VerticalKnobRect(w).Contains(mx, my)) {
+            w.m_Pressed = true;
+            w.ShowFrame(kDraggedKnobFrame);
+            w.m_Value = ClampToTrack(my - static_cast<double>(w.m_Position.y), w.m_Range);
+        }
+        break;
+    case kPushButtonKind:
+        if (WidgetRect(w).Contains(mx, my)) {
+            w.ShowFrame(kPressedFrame);
+        }
+        break;
+    case kCheckBoxKind:
+    case kCheckLabelKind:
+        if (WidgetRect(w).Contains(mx, my)) {
+            w.m_Pressed = true;
+        }
+        break;
+    case kRadioButtonKind:
+        if (WidgetRect(w).Contains(mx, my)) {
+            w.m_Pressed = true;
+            ClearGroupPress(gui, i, w.m_EventId);
+        }
+        break;
+    case kRadioLabelKind:
+        if (WidgetRect(w).Contains(mx, my)) {
+            w.m_Pressed = true;
+            if (w.m_Partner) {
+                ClearGroupPress(gui, i, w.m_Partner->m_EventId);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ReleaseWidget(cGUI& gui, cButton& w, int mx, int my) {
+    const int kind = w.GetType();
+    if (kind == kPushButtonKind || kind == kHorizontalSliderKind || kind == kVerticalSliderKind) {
+        ReleaseButtonOrSlider(gui, w, mx, my);
+        return;
+    }
+    // The other kinds act only on a release over a visible widget that
+    // holds a press; a hidden one keeps its press for later.
+    if (!w.m_Visible || !w.m_Pressed || !WidgetRect(w).Contains(mx, my)) {
+        return;
+    }
+    switch (kind) {
+    case kCheckBoxKind:
+        w.m_Pressed = false;
+        ToggleCheck(w);
+        break;
+    case kRadioButtonKind:
+        CheckRadio(gui, w);  // the press stays until another group member is pressed
+        break;
+    case kRadioLabelKind:
+        if (w.m_Partner) {
+            CheckRadio(gui, *w.m_Partner);  // the label keeps its press
+        }
+        break;
+    case kCheckLabelKind:
+        if (w.m_Partner) {
+            w.m_Pressed = false;
+            ToggleCheck(*w.m_Partner);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 }  // namespace
 
 void OnMouseMove() {
-    if (!g_gui) {
-        return;
-    }
-    cGUI& gui = *g_gui;
-    const int mx = g_mouseX;
-    const int my = g_mouseY;
-    for (int i = 0; i < gui.m_Count; ++i) {
-        cButton* w = WidgetAt(gui, i);
-        if (!w || !w->m_Pressed) {
-            continue;
-        }
-        const int kind = w->GetType();
-        if (kind == kHorizontalSliderKind) {
-            w->m_Value = ClampToTrack(mx - static_cast<double>(w->m_Position.x), w->m_Range);
-        } else if (kind == kVerticalSliderKind) {
-            w->m_Value = ClampToTrack(my - static_cast<double>(w->m_Position.y), w->m_Range);
-        }
-    }
+    ForEachWidget([](cGUI&, int, cButton& w, int mx, int my) { MoveWidget(w, mx, my); });
 }
 
 void OnMouseDown() {
-    if (!g_gui) {
-        return;
-    }
-    cGUI& gui = *g_gui;
-    const int mx = g_mouseX;
-    const int my = g_mouseY;
-    for (int i = 0; i < gui.m_Count; ++i) {
-        cButton* w = WidgetAt(gui, i);
-        if (!w || !w->m_Visible) {
-            continue;
-        }
-        switch (w->GetType()) {
-        case kHorizontalSliderKind:
-            if (HorizontalKnobRect(*w).Contains(mx, my)) {
-                w->m_Pressed = true;
-                w->ShowFrame(kDraggedKnobFrame);
-                w->m_Value = ClampToTrack(mx - static_cast<double>(w->m_Position.x), w->m_Range);
-            }
-            break;
-        case kVerticalSliderKind:
-            if (VerticalKnobRect(*w).Contains(mx, my)) {
-                w->m_Pressed = true;
-                w->ShowFrame(kDraggedKnobFrame);
-                w->m_Value = ClampToTrack(my - static_cast<double>(w->m_Position.y), w->m_Range);
-            }
-            break;
-        case kPushButtonKind:
-            if (WidgetRect(*w).Contains(mx, my)) {
-                w->ShowFrame(kPressedFrame);
-            }
-            break;
-        case kCheckBoxKind:
-        case kCheckLabelKind:
-            if (WidgetRect(*w).Contains(mx, my)) {
-                w->m_Pressed = true;
-            }
-            break;
-        case kRadioButtonKind:
-            if (WidgetRect(*w).Contains(mx, my)) {
-                w->m_Pressed = true;
-                ClearGroupPress(gui, i, w->m_EventId);
-            }
-            break;
-        case kRadioLabelKind:
-            if (WidgetRect(*w).Contains(mx, my)) {
-                w->m_Pressed = true;
-                if (w->m_Partner) {
-                    ClearGroupPress(gui, i, w->m_Partner->m_EventId);
-                }
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    ForEachWidget([](cGUI& gui, int i, cButton& w, int mx, int my) { PressWidget(gui, i, w, mx, my); });
 }
 
 void OnMouseUp() {
-    if (!g_gui) {
-        return;
-    }
-    cGUI& gui = *g_gui;
-    const int mx = g_mouseX;
-    const int my = g_mouseY;
-    for (int i = 0; i < gui.m_Count; ++i) {
-        cButton* w = WidgetAt(gui, i);
-        if (!w) {
-            continue;
-        }
-        const int kind = w->GetType();
-        if (kind == kPushButtonKind || kind == kHorizontalSliderKind || kind == kVerticalSliderKind) {
-            ReleaseButtonOrSlider(gui, *w, mx, my);
-            continue;
-        }
-        // The other kinds act only on a release over a visible widget that
-        // holds a press; a hidden one keeps its press for later.
-        if (!w->m_Visible || !w->m_Pressed || !WidgetRect(*w).Contains(mx, my)) {
-            continue;
-        }
-        switch (kind) {
-        case kCheckBoxKind:
-            w->m_Pressed = false;
-            ToggleCheck(*w);
-            break;
-        case kRadioButtonKind:
-            CheckRadio(gui, *w);  // the press stays until another group member is pressed
-            break;
-        case kRadioLabelKind:
-            if (w->m_Partner) {
-                CheckRadio(gui, *w->m_Partner);  // the label keeps its press
-            }
-            break;
-        case kCheckLabelKind:
-            if (w->m_Partner) {
-                w->m_Pressed = false;
-                ToggleCheck(*w->m_Partner);
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    ForEachWidget([](cGUI& gui, int, cButton& w, int mx, int my) { ReleaseWidget(gui, w, mx, my); });
 }

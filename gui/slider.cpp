@@ -84,10 +84,13 @@ HRESULT RenderSlider(cButton& slider, bool vertical) {
     }
     const D3DXVECTOR3 home = slider.m_Position;
     const int halfKnob = static_cast<int>(knobLength) / 2;
+    // The knob's corner in double, rounded to float once.
+    const double start = vertical ? home.y : home.x;
+    const float knobStart = static_cast<float>(start + slider.m_Value - halfKnob);
     if (vertical) {
-        slider.SetPosition(home.x, home.y + slider.m_Value - halfKnob, home.z);
+        slider.SetPosition(home.x, knobStart, home.z);
     } else {
-        slider.SetPosition(home.x + slider.m_Value - halfKnob, home.y, home.z);
+        slider.SetPosition(knobStart, home.y, home.z);
     }
     const HRESULT knob = DrawQuad(slider, slider.m_CurrentFrame);
     slider.SetPosition(home.x, home.y, home.z);

@@ -164,4 +164,19 @@ TEST_F(GuiTest, OverlappingRadioButtonsOfOneGroupLeaveTheHighestIndexPressed) {
     EXPECT_FALSE(lower->m_Checked);
 }
 
+TEST_F(GuiTest, RadioPressClearsHiddenMembersOfItsGroup) {
+    cRadioButton* first = AddWidget<cRadioButton>(10, 10, 18);
+    cRadioButton* second = AddWidget<cRadioButton>(10, 40, 18);
+    cRadioButton* otherGroup = AddWidget<cRadioButton>(10, 70, 16);
+    Click(15, 15);
+    Click(15, 75);
+    ASSERT_TRUE(first->m_Pressed);
+    ASSERT_TRUE(otherGroup->m_Pressed);
+    first->m_Visible = false;
+    Press(15, 45);
+    EXPECT_TRUE(second->m_Pressed);
+    EXPECT_FALSE(first->m_Pressed);  // hidden, but in the group
+    EXPECT_TRUE(otherGroup->m_Pressed);
+}
+
 }  // namespace

@@ -103,11 +103,45 @@ TEST_F(GuiTest, ViewportCameraMapsPixelsOntoTheScreen) {
     EXPECT_FLOAT_EQ(768 * camera._22 + camera._42, -1.0f);
 }
 
+// RenderAll sets the viewport's own camera and renders every object with it:
+// a 512 x 384 camera shows a sprite at twice its size and position on the
+// 1024 x 768 screen. With the sprite's own camera (Draw) it would appear at
+// its pixel position, with the camera left on the device not at all.
+TEST_F(GuiTest, ViewportRendersWithItsOwnCamera) {
+    constexpr uint32_t kBackground = 0xFF0000FF;
+    constexpr uint32_t kFrame0 = 0xFF202020;  // the first test picture's colour
+    const std::string base = WriteFrames(UniqueName("Sprite"), 1, 16, 8);
+    cObject2D* sprite = Keep(new cObject2D(base, m_Device, &g_bytesLoaded, 0));
+    sprite->SetPosition(100.0f, 50.0f, 0.0f);
+    cViewport viewport(m_Device);
+    viewport.m_Width = 512;
+    viewport.m_Height = 384;
+    viewport.UpdateProjection();
+    viewport.UpdateView();
+    viewport.Add(sprite);
+
+    StartDrawCount();
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    m_Device->SetTransform(D3DTS_PROJECTION, &identity);
+    m_Device->SetTransform(D3DTS_VIEW, &identity);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    viewport.RenderAll();
+    m_TestDevice.ReadBack();
+    // The sprite's quad reaches from (0, 0) to (15, 7) in its own pixels:
+    // (200, 100) to (230, 114) on the screen.
+    for (auto [x, y] : {std::pair{202, 102}, {228, 112}, {215, 106}}) {
+        EXPECT_EQ(m_TestDevice.Pixel(x, y) | 0xFF000000u, kFrame0) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{105, 53}, {197, 106}, {233, 106}, {215, 97}, {215, 117}}) {
+        EXPECT_EQ(m_TestDevice.Pixel(x, y) | 0xFF000000u, kBackground) << x << "," << y;
+    }
+}
+
 class AnimationTest : public GuiTest {
 protected:
     cObject2D* AddSprite(cViewport& viewport, int frames, int rate) {
-        static int serial = 0;
-        const std::string base = WriteFrames("Sprite" + std::to_string(serial++), frames, 8, 8);
+        const std::string base = WriteFrames(UniqueName("Sprite"), frames, 8, 8);
         cObject2D* sprite = Keep(new cObject2D(base, m_Device, &g_bytesLoaded, 0));
         sprite->m_AnimationRate = rate;
         viewport.Add(sprite);

@@ -10,6 +10,7 @@
 #include "gui/button.h"
 #include "gui/mouse.h"
 #include "platform/graphics_platform.h"
+#include "support/fnt_file.h"
 
 std::vector<std::string> g_raised;
 
@@ -26,38 +27,6 @@ namespace {
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 constexpr int kFontTextureWidth = 256;
 constexpr int kFontTextureHeight = 16;
-constexpr int kGlyphTableValues = 896;
-
-IDirect3DDevice9* CreateTestDevice(IDirect3D9* d3d) {
-    D3DPRESENT_PARAMETERS params = {};
-    params.BackBufferWidth = 1024;
-    params.BackBufferHeight = 768;
-    params.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params.BackBufferCount = 1;
-    params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params.hDeviceWindow = reinterpret_cast<HWND>(1);
-    params.Windowed = TRUE;
-    params.EnableAutoDepthStencil = TRUE;
-    params.AutoDepthStencilFormat = D3DFMT_D24X8;
-    params.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    IDirect3DDevice9* device = nullptr;
-    const HRESULT result = d3d->CreateDevice(0, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(1),
-                                             D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &params,
-                                             &device);
-    return result == D3D_OK ? device : nullptr;
-}
-
-void AppendU32(std::string* bytes, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes->push_back(static_cast<char>((value >> shift) & 0xFF));
-    }
-}
-
-void AppendFloat(std::string* bytes, float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    AppendU32(bytes, bits);
-}
 
 // A .FNT file whose every glyph is kGlyphWidth x kLineHeight texels of a
 // white picture, with scale 1 and no padding.
@@ -66,25 +35,12 @@ void WriteTestFont(const std::string& path, const std::string& picturePath) {
     std::string error;
     ASSERT_TRUE(platform::SavePixelsPNG(pixels.data(), kFontTextureWidth, kFontTextureHeight, picturePath, &error))
         << error;
-    const std::string picture = ReadWholeFile(picturePath);
-
-    std::string bytes(80, '\0');
-    AppendU32(&bytes, 0);
-    AppendU32(&bytes, 0);
-    AppendU32(&bytes, kFontTextureWidth);
-    AppendU32(&bytes, kFontTextureHeight);
-    AppendFloat(&bytes, 1.0f);
-    AppendU32(&bytes, kGlyphTableValues);
-    for (int glyph = 0; glyph < kGlyphTableValues / 4; ++glyph) {
-        AppendFloat(&bytes, 0.0f);
-        AppendFloat(&bytes, 0.0f);
-        AppendFloat(&bytes, static_cast<float>(kGlyphWidth) / kFontTextureWidth);
-        AppendFloat(&bytes, static_cast<float>(kLineHeight) / kFontTextureHeight);
-    }
-    AppendU32(&bytes, 0);  // padding
-    AppendU32(&bytes, static_cast<uint32_t>(picture.size()));
-    bytes += picture;
-    std::ofstream(path, std::ios::binary) << bytes;
+    FntFile font;
+    font.textureWidth = kFontTextureWidth;
+    font.textureHeight = kFontTextureHeight;
+    font.SetAllGlyphs(kGlyphWidth, kLineHeight);
+    font.picture = ReadBytes(picturePath);
+    WriteBytes(path, BuildFnt(font));
 }
 
 }  // namespace
@@ -94,9 +50,7 @@ void GuiTest::SetUp() {
     std::filesystem::current_path(m_Dir.Path());
     std::filesystem::create_directories("Graphics");
 
-    m_D3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(m_D3D, nullptr);
-    m_Device = CreateTestDevice(m_D3D);
+    m_Device = m_TestDevice.Get();
     ASSERT_NE(m_Device, nullptr);
     g_textureCache = new cTextureCache(m_Device);
 
@@ -124,16 +78,13 @@ void GuiTest::TearDown() {
     m_Font = nullptr;
     delete g_textureCache;
     g_textureCache = nullptr;
-    if (m_Device) {
-        m_Device->Release();
-        m_Device = nullptr;
-    }
-    if (m_D3D) {
-        m_D3D->Release();
-        m_D3D = nullptr;
-    }
+    m_Device = nullptr;
     g_frameRate = 0.0;
     std::filesystem::current_path(m_OldDirectory);
+}
+
+std::string GuiTest::UniqueName(const std::string& stem) {
+    return stem + "_" + std::to_string(m_Pictures++) + "_";
 }
 
 std::string GuiTest::WriteFrames(const std::string& name, int frames, int width, int height) {

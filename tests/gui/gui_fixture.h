@@ -12,6 +12,7 @@
 
 #include "gui/gui.h"
 #include "platform/d3d9.h"
+#include "support/device/test_device.h"
 #include "support/temp_dir.h"
 
 class cButton;
@@ -38,6 +39,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A picture base name used by no other picture of the test.
+    std::string UniqueName(const std::string& stem);
     // Writes frames name00.png ... of one size into Graphics/ and returns the
     // base name the program would use, ".\Graphics\name".
     std::string WriteFrames(const std::string& name, int frames, int width, int height);
@@ -53,8 +56,7 @@ protected:
     // A widget of class T from a picture of `frames` frames, placed and added to the GUI.
     template <typename T>
     T* AddWidget(float x, float y, int eventId, int frames = 2) {
-        static int serial = 0;
-        const std::string base = WriteFrames("Widget" + std::to_string(serial++), frames, kButtonWidth, kButtonHeight);
+        const std::string base = WriteFrames(UniqueName("Widget"), frames, kButtonWidth, kButtonHeight);
         T* widget = Keep(new T(base.c_str(), m_Device));
         Place(widget, x, y, eventId);
         return widget;
@@ -74,8 +76,9 @@ protected:
 
     TempDir m_Dir;
     std::string m_OldDirectory;
-    IDirect3D9* m_D3D = nullptr;
+    TestDevice m_TestDevice;
     IDirect3DDevice9* m_Device = nullptr;
+    int m_Pictures = 0;
     bool m_InScene = false;
     cFont* m_Font = nullptr;
     cGUI m_GUI;

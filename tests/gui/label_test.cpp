@@ -148,6 +148,60 @@ TEST_F(LabelTest, VisibleLabelDrawsItsGlyphs) {
     EXPECT_EQ(record.draws[0].primitiveCount, 8u);  // two triangles per glyph
 }
 
+// The test font's glyphs are white, so a glyph shows the label's colour.
+TEST_F(LabelTest, TextIsDrawnInTheLabelColour) {
+    constexpr uint32_t kBackground = 0xFF000000;
+    AddLabel<cLabel>("AB", m_Font, 100, 50);
+    StartDrawCount();
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0);
+    m_GUI.DrawAll();
+    m_TestDevice.ReadBack();
+    // Glyph cells of 8 x 12 pixels from (100, 50).
+    for (auto [x, y] : {std::pair{100, 50}, {107, 61}, {111, 55}}) {
+        EXPECT_EQ(m_TestDevice.Pixel(x, y) | 0xFF000000u, 0xFFF8D562u) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{99, 55}, {116, 55}, {104, 49}, {104, 62}}) {
+        EXPECT_EQ(m_TestDevice.Pixel(x, y) | 0xFF000000u, kBackground) << x << "," << y;
+    }
+}
+
+// A label pressed while shown and hidden before the release keeps its press
+// and does nothing to its partner.
+TEST_F(LabelTest, HiddenRadioAndCheckLabelsDoNothingOnRelease) {
+    cRadioButton* first = AddWidget<cRadioButton>(10, 10, 16);
+    cRadioButton* second = AddWidget<cRadioButton>(10, 40, 16);
+    cCheckButton* box = AddWidget<cCheckButton>(10, 70, kNoEvent);
+    cRadioLabel* radioLabel = AddLabel<cRadioLabel>("zwei", second, 100, 40);
+    cCheckLabel* checkLabel = AddLabel<cCheckLabel>("Gitter", box, 100, 70);
+    first->SetCheckedWithFrame(true);
+
+    Press(105, 45);
+    ASSERT_TRUE(radioLabel->m_Pressed);
+    radioLabel->m_Visible = false;
+    Release(105, 45);
+    EXPECT_TRUE(first->m_Checked);
+    EXPECT_FALSE(second->m_Checked);
+    EXPECT_EQ(second->m_CurrentFrame, 0);
+    EXPECT_TRUE(radioLabel->m_Pressed);
+
+    Press(105, 75);
+    ASSERT_TRUE(checkLabel->m_Pressed);
+    checkLabel->m_Visible = false;
+    Release(105, 75);
+    EXPECT_FALSE(box->m_Checked);
+    EXPECT_EQ(box->m_CurrentFrame, 0);
+    EXPECT_TRUE(checkLabel->m_Pressed);
+
+    // Shown again, the kept presses act on the next release over them.
+    radioLabel->m_Visible = true;
+    checkLabel->m_Visible = true;
+    Release(105, 45);
+    Release(105, 75);
+    EXPECT_TRUE(second->m_Checked);
+    EXPECT_FALSE(first->m_Checked);
+    EXPECT_TRUE(box->m_Checked);
+}
+
 TEST_F(LabelTest, LabelsWithoutPartnerIgnoreClicks) {
     cRadioButton* radio = AddWidget<cRadioButton>(10, 10, 16);
     AddLabel<cRadioLabel>("r", static_cast<cRadioButton*>(nullptr), 100, 10);

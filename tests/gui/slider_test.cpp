@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "support/log_capture.h"
+
 #include "gui/mouse.h"
 #include "gui_fixture.h"
 #include "platform/graphics_platform.h"
@@ -75,6 +77,37 @@ TEST_F(SliderTest, ValueAndOffsetMapBothWays) {
     }
 }
 
+// Both mappings are evaluated in double and rounded to float once; each case
+// gives another float when computed in float.
+TEST_F(SliderTest, MappingIsEvaluatedInDoubleAndRoundedOnce) {
+    struct Case {
+        bool vertical;
+        float atRange;
+        float atZero;
+        int range;
+        bool set;     // SetValue(input) gives m_Value, else m_Value input gives GetValue
+        float input;
+        float result;
+    };
+    const Case cases[] = {
+        {false, 5.0f, 0.5f, 200, true, 2.5f, 88.8888855f},  // in float: 88.8888931
+        {false, 5.0f, 0.5f, 200, false, 33.0f, 1.24249995f},  // in float: 1.24250007
+        {true, 10.0f, 100.0f, 90, true, 43.21f, 56.7900009f},  // in float: 56.7899971
+        {true, 10.3f, 100.0f, 90, false, 17.0f, 83.0566635f},  // in float: 83.0566711
+    };
+    for (const Case& c : cases) {
+        cButton* slider = c.vertical ? static_cast<cButton*>(AddVertical(0, 0, c.atRange, c.atZero, c.range))
+                                     : static_cast<cButton*>(AddHorizontal(0, 0, c.atRange, c.atZero));
+        if (c.set) {
+            slider->SetValue(c.input);
+            EXPECT_EQ(slider->m_Value, c.result) << c.input;
+        } else {
+            slider->m_Value = c.input;
+            EXPECT_EQ(slider->GetValue(), c.result) << c.input;
+        }
+    }
+}
+
 TEST_F(SliderTest, DegenerateSlidersGiveFiniteValues) {
     cInvVSlideButton* noTrack = AddVertical(0, 0, 10, 100, 0);
     noTrack->m_Value = 0.0f;
@@ -134,6 +167,44 @@ TEST_F(SliderTest, OnlyTheKnobTakesPresses) {
     EXPECT_EQ(slider->m_Value, 87.0f);
 }
 
+TEST_F(SliderTest, PressOnTheKnobLeftOfTheTrackStartClampsToZero) {
+    cSlideButton* slider = AddHorizontal(100, 300, 200, 60);
+    slider->m_Value = 0.0f;  // knob from x 87 to 112
+    Press(90, 310);
+    EXPECT_TRUE(slider->m_Pressed);
+    EXPECT_EQ(slider->m_Value, 0.0f);
+    slider->m_Pressed = false;
+    slider->m_Value = 200.0f;  // knob from x 287 to 312
+    Press(310, 310);
+    EXPECT_TRUE(slider->m_Pressed);
+    EXPECT_EQ(slider->m_Value, 200.0f);
+}
+
+// The vertical knob is centred at y + m_Value and as wide as the picture: at
+// offset 45 it covers y 526 to 546 and x 900 to 925.
+TEST_F(SliderTest, VerticalKnobRectangleAndTheValueRightAfterThePress) {
+    struct Case {
+        int mx, my;
+        bool hit;
+        float value;
+    };
+    const Case cases[] = {
+        {905, 530, true, 39.0f},  {905, 526, true, 35.0f},  {925, 546, true, 55.0f}, {900, 536, true, 45.0f},
+        {905, 525, false, 45.0f}, {905, 547, false, 45.0f}, {926, 536, false, 45.0f}, {899, 536, false, 45.0f},
+        {905, 495, false, 45.0f},  // where the knob would be at offset 0
+    };
+    cInvVSlideButton* slider = AddVertical(900, 491, 10, 100, 90);
+    for (const Case& c : cases) {
+        slider->m_Value = 45.0f;
+        slider->m_Pressed = false;
+        slider->m_CurrentFrame = kKnobFrame;
+        Press(c.mx, c.my);
+        EXPECT_EQ(slider->m_Pressed, c.hit) << c.mx << "," << c.my;
+        EXPECT_EQ(slider->m_CurrentFrame, c.hit ? kDraggedKnobFrame : kKnobFrame) << c.mx << "," << c.my;
+        EXPECT_EQ(slider->m_Value, c.value) << c.mx << "," << c.my;
+    }
+}
+
 TEST_F(SliderTest, EventRectangleIsKnobSizedAtTheTrackStart) {
     cSlideButton* slider = AddHorizontal(100, 300, 200, 60);
     slider->m_EventId = 7;
@@ -174,6 +245,48 @@ TEST_F(SliderTest, DrawingLeavesTheSliderWhereItWasPlaced) {
     EXPECT_EQ(horizontal->m_Position, D3DXVECTOR3(100.5f, 300.25f, 0.0f));
     EXPECT_EQ(vertical->m_Position, D3DXVECTOR3(900.0f, 491.0f, 0.0f));
     EXPECT_EQ(horizontal->GetWidth(), kKnobWidth);
+}
+
+// The knob's place is computed in double: at x = 2^24 a float sum would lose
+// the knob offset of 1 pixel. The knob is drawn from m_OldPosition's place.
+TEST_F(SliderTest, KnobPlaceIsComputedInDouble) {
+    constexpr float kFar = 16777216.0f;
+    cSlideButton* horizontal = AddHorizontal(kFar, 300, 200, 60);
+    cInvVSlideButton* vertical = AddVertical(900, kFar, 10, 100, 90);
+    horizontal->m_Value = 1.0f;
+    vertical->m_Value = 1.0f;
+    StartDrawCount();
+    ASSERT_EQ(horizontal->Draw(), S_OK);
+    ASSERT_EQ(vertical->Draw(), S_OK);
+    EXPECT_EQ(DrawCount(), 4);
+    // kFar + 1 - 12 (half the 25-pixel knob, the half of 20 for the vertical one)
+    EXPECT_EQ(horizontal->m_OldPosition.x, 16777205.0f);
+    EXPECT_EQ(vertical->m_OldPosition.y, 16777207.0f);
+    EXPECT_EQ(horizontal->m_Position, D3DXVECTOR3(kFar, 300.0f, 0.0f));
+    EXPECT_EQ(vertical->m_Position, D3DXVECTOR3(900.0f, kFar, 0.0f));
+}
+
+// Drawing outside a scene fails on this device, so the track's draw call
+// fails: the slider still has its own scale and position afterwards.
+TEST_F(SliderTest, FailedTrackDrawRestoresTheScale) {
+    cSlideButton* horizontal = AddHorizontal(100, 300, 200, 60);
+    cInvVSlideButton* vertical = AddVertical(900, 491, 10, 100, 90);
+    horizontal->SetValue(130.0f);
+    vertical->SetValue(55.0f);
+    LogCapture log;
+    for (cButton* slider : {static_cast<cButton*>(horizontal), static_cast<cButton*>(vertical)}) {
+        const D3DXVECTOR3 placed = slider->m_Position;
+        EXPECT_NE(slider->Render(), S_OK);
+        EXPECT_EQ(slider->m_Scale, D3DXVECTOR3(1.0f, 1.0f, 1.0f));
+        EXPECT_EQ(slider->m_Position, placed);
+        EXPECT_EQ(slider->GetWidth(), kKnobWidth);
+        EXPECT_EQ(slider->GetHeight(), kKnobHeight);
+    }
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find("cObject2D::Render-DrawPrimitive"), std::string::npos) << line;
+    }
 }
 
 TEST_F(SliderTest, SliderWithoutTrackPictureDrawsOnlyTheKnob) {
