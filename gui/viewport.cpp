@@ -30,11 +30,10 @@ void cViewport::UpdateProjection() {
 void cViewport::UpdateView() {
     const float w = static_cast<float>(m_Width);
     const float h = static_cast<float>(m_Height);
-    m_matView = D3DXMATRIX();  // all zeros
-    m_matView._11 = 1.0f;
+    // D3DXMATRIX's default constructor leaves the entries undefined: start
+    // from the identity and flip y.
+    D3DXMatrixIdentity(&m_matView);
     m_matView._22 = -1.0f;
-    m_matView._33 = 1.0f;
-    m_matView._44 = 1.0f;
     m_matView._41 = 0.5f * w - w;
     m_matView._42 = h - 0.5f * h;
     m_matView._43 = kViewDepth;

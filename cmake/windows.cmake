@@ -1,0 +1,50 @@
+# The Windows build, made with cmake/mingw-w64-x86_64.cmake: the application
+# folders compile unchanged against MinGW-w64's windows.h, d3d9.h and d3dx9.h
+# and link the real Direct3D 9 and D3DX 9. Our platform layer, the Linux tools
+# and the GoogleTest suites are not part of it; of platform/ only the portable
+# file helpers are.
+option(BRELK_WERROR "Treat compiler warnings as errors" OFF)
+if(BRELK_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+find_package(Threads REQUIRED)
+
+set(BRELK_GRAPHICS_DIR ${CMAKE_SOURCE_DIR}/assets/Graphics)
+
+# A GUI program that imports only system DLLs (and d3dx9_43.dll): the C and
+# C++ runtimes and winpthreads are linked in.
+set(BRELK_WINDOWS_LINK_OPTIONS -static -static-libgcc -static-libstdc++)
+
+add_library(brelk_platform STATIC ${CMAKE_SOURCE_DIR}/platform/file.cpp)
+target_include_directories(brelk_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(brelk_platform PUBLIC d3dx9 d3d9 gdi32 user32 Threads::Threads)
+
+# The same per-folder libraries as on Linux, but with the system headers:
+# platform/ is not on the include path, so <windows.h> is MinGW-w64's.
+function(brelk_subsystem_library name sources)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# Copies the picture set into Graphics/ beside a program, as the program reads
+# it from .\Graphics at run time.
+function(brelk_copy_graphics target)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_directory ${BRELK_GRAPHICS_DIR}
+                             $<TARGET_FILE_DIR:${target}>/Graphics
+                     COMMENT "Copying the picture set next to ${target}")
+endfunction()
+
+add_subdirectory(app)
+add_subdirectory(device)
+add_subdirectory(drawables)
+add_subdirectory(gui)
+add_subdirectory(simulation)
