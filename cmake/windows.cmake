@@ -48,3 +48,11 @@ add_subdirectory(device)
 add_subdirectory(drawables)
 add_subdirectory(gui)
 add_subdirectory(simulation)
+
+# The program file's resources (icon group 102, accelerator table 4, the
+# manifest), compiled with windres; their file names are relative to the top.
+enable_language(RC)
+add_library(brelk_resources OBJECT ${CMAKE_SOURCE_DIR}/app/brelk.rc)
+target_include_directories(brelk_resources PRIVATE ${CMAKE_SOURCE_DIR})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/brelk.rc PROPERTIES
+                            OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/assets/brelk.ico;${CMAKE_SOURCE_DIR}/app/brelk.manifest")

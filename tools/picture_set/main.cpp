@@ -3,7 +3,8 @@
 //   picture_set <assets folder> [--preview <folder>]
 //
 // writes <assets>/Graphics/<base><frame>.png|.jpg, the two .FNT fonts and
-// brelk_icon.png, and <assets>/contact_sheet.png. The output depends only on
+// brelk_icon.png, <assets>/contact_sheet.png and the Windows program's icon
+// <assets>/brelk.ico (the same picture in 256 colours). The output depends only on
 // this code, the libraries and the Liberation fonts: two runs give the same bytes.
 // --preview also writes mock-ups of the start screen and the info screen.
 #include <cstdio>
@@ -14,6 +15,7 @@
 
 #include "contact_sheet.h"
 #include "font_atlas.h"
+#include "icon_file.h"
 #include "image_files.h"
 #include "picture_list.h"
 #include "preview.h"
@@ -27,7 +29,7 @@ using namespace picture_set;
 namespace {
 
 constexpr int kJpegQuality = 90;
-constexpr int kIconSize = 64;
+constexpr int kIconSize = 96;
 
 bool WriteCanvas(const Canvas& canvas, FileKind kind, const fs::path& path, std::string* error) {
     if (!canvas.Ok()) {
@@ -104,7 +106,11 @@ int main(int argc, char** argv) {
         written.insert(recipes[i].fileName);
     }
 
-    if (!WriteCanvas(DrawIcon(kIconSize), FileKind::Png, graphics / "brelk_icon.png", &error)) {
+    const Canvas icon = DrawIcon(kIconSize);
+    std::vector<uint8_t> iconFile;
+    if (!WriteCanvas(icon, FileKind::Png, graphics / "brelk_icon.png", &error) ||
+        !EncodeIcon256(kIconSize, icon.StraightRgba(), &iconFile, &error) ||
+        !WriteFileBytes((assets / "brelk.ico").string(), iconFile, &error)) {
         std::fprintf(stderr, "picture_set: %s\n", error.c_str());
         return 1;
     }
