@@ -5,9 +5,13 @@
 #include "d3d9.h"
 
 #define D3DX_DEFAULT ((UINT)-1)
+#define D3DX_DEFAULT_NONPOW2 ((UINT)-2)
+#define D3DX_FROM_FILE ((UINT)-3)
 #define D3DX_FILTER_NONE (1 << 0)
 #define D3DX_FILTER_POINT (2 << 0)
 #define D3DX_FILTER_LINEAR (3 << 0)
+#define D3DX_FILTER_TRIANGLE (4 << 0)
+#define D3DX_FILTER_BOX (5 << 0)
 
 #define D3DXERR_INVALIDDATA ((HRESULT)0x88760B59L)
 

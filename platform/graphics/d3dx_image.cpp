@@ -1,19 +1,72 @@
-// D3DX textures from PNG and JPEG pictures, in files or in memory. Pictures
-// keep their own size: the device takes textures of any size.
+// D3DX textures from PNG and JPEG pictures, in files or in memory, sized and
+// filtered as D3DX documents it: D3DX_DEFAULT (or 0) for a side rounds the
+// picture's size up to a power of two and filters the picture into it,
+// D3DX_DEFAULT_NONPOW2 keeps the picture's size, and D3DX_DEFAULT (or 0)
+// mip levels make the full chain down to 1 x 1.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/d3dx9.h"
 #include "platform/graphics/image_codec.h"
+#include "platform/graphics/texture.h"
 
 using platform::graphics::DecodedImage;
 using platform::graphics::DecodeImage;
+using platform::graphics::FullMipChain;
 using platform::graphics::ReadWholeFile;
 
 namespace {
 
+// The picture's texels at some size, 0xAARRGGBB row by row.
+struct Picture {
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<uint32_t> texels;
+
+    uint32_t At(UINT x, UINT y) const { return texels[size_t(y) * width + x]; }
+};
+
+// What the caller asked for, after the D3DX_DEFAULT rules.
+struct TextureRequest {
+    UINT width = D3DX_DEFAULT;
+    UINT height = D3DX_DEFAULT;
+    UINT mipLevels = D3DX_DEFAULT;
+    DWORD usage = 0;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DPOOL pool = D3DPOOL_MANAGED;
+    DWORD filter = D3DX_DEFAULT;
+    D3DCOLOR colorKey = 0;
+};
+
+UINT NextPowerOfTwo(UINT value) {
+    UINT power = 1;
+    while (power < value && power <= (~0u >> 1)) {
+        power *= 2;
+    }
+    return power;
+}
+
 UINT ChosenSize(UINT requested, UINT imageSize) {
-    return requested == 0 || requested == D3DX_DEFAULT ? imageSize : requested;
+    if (requested == 0 || requested == D3DX_DEFAULT) {
+        return NextPowerOfTwo(imageSize);
+    }
+    if (requested == D3DX_DEFAULT_NONPOW2 || requested == D3DX_FROM_FILE) {
+        return imageSize;
+    }
+    return requested;
+}
+
+UINT ChosenLevels(UINT requested, UINT width, UINT height) {
+    const UINT fullChain = FullMipChain(width, height);
+    if (requested == 0 || requested == D3DX_DEFAULT) {
+        return fullChain;
+    }
+    if (requested == D3DX_FROM_FILE) {
+        return 1;  // PNG and JPEG files hold one level
+    }
+    return std::min(requested, fullChain);
 }
 
 D3DFORMAT ChosenFormat(D3DFORMAT requested, const DecodedImage& image) {
@@ -41,54 +94,139 @@ void FillInfo(const DecodedImage& image, D3DXIMAGE_INFO* info) {
     info->ImageFileFormat = image.fileFormat;
 }
 
-// Copies the picture into the texture, scaling by nearest texel when a
-// different size was asked for; the colour key (when not 0) becomes
-// transparent black.
-void CopyPixels(const DecodedImage& image, UINT width, UINT height, D3DCOLOR colorKey, const D3DLOCKED_RECT& locked) {
-    for (UINT y = 0; y < height; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
-        const UINT sourceY = UINT(uint64_t(y) * image.height / height);
-        const uint32_t* source = image.pixels.data() + size_t(sourceY) * image.width;
-        for (UINT x = 0; x < width; ++x) {
-            const uint32_t pixel = source[uint64_t(x) * image.width / width];
-            row[x] = (colorKey != 0 && pixel == colorKey) ? 0u : pixel;
-        }
+// The colour key (when not 0) becomes transparent black before any filtering.
+Picture KeyedPicture(const DecodedImage& image, D3DCOLOR colorKey) {
+    Picture picture{image.width, image.height, image.pixels};
+    if (colorKey != 0) {
+        std::replace(picture.texels.begin(), picture.texels.end(), uint32_t(colorKey), 0u);
     }
+    return picture;
 }
 
-HRESULT CreateTextureFromImage(LPDIRECT3DDEVICE9 device, const DecodedImage& image, UINT width, UINT height,
-                               DWORD usage, D3DFORMAT format, D3DPOOL pool, D3DCOLOR colorKey,
-                               LPDIRECT3DTEXTURE9* texture) {
-    const UINT textureWidth = ChosenSize(width, image.width);
-    const UINT textureHeight = ChosenSize(height, image.height);
-    IDirect3DTexture9* created = nullptr;
-    HRESULT result = device->CreateTexture(textureWidth, textureHeight, 1, usage, ChosenFormat(format, image), pool,
-                                           &created, nullptr);
+uint32_t Channel(uint32_t texel, int shift) { return (texel >> shift) & 0xFF; }
+
+// The four texels around a point weighted by their distance, each channel
+// rounded to nearest.
+uint32_t Bilinear(const Picture& source, double sx, double sy) {
+    sx = std::clamp(sx, 0.0, double(source.width - 1));
+    sy = std::clamp(sy, 0.0, double(source.height - 1));
+    const UINT x0 = UINT(sx);
+    const UINT y0 = UINT(sy);
+    const UINT x1 = std::min(x0 + 1, source.width - 1);
+    const UINT y1 = std::min(y0 + 1, source.height - 1);
+    const double fx = sx - x0;
+    const double fy = sy - y0;
+    const uint32_t a = source.At(x0, y0), b = source.At(x1, y0), c = source.At(x0, y1), d = source.At(x1, y1);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const double top = Channel(a, shift) + (double(Channel(b, shift)) - Channel(a, shift)) * fx;
+        const double bottom = Channel(c, shift) + (double(Channel(d, shift)) - Channel(c, shift)) * fx;
+        const double value = top + (bottom - top) * fy;
+        out |= uint32_t(std::lround(std::clamp(value, 0.0, 255.0))) << shift;
+    }
+    return out;
+}
+
+// Texel centres of the target map onto the picture's: (x + 0.5) * scale - 0.5.
+double SourceCoordinate(UINT target, UINT sourceSize, UINT targetSize) {
+    return (target + 0.5) * double(sourceSize) / double(targetSize) - 0.5;
+}
+
+Picture Resized(const Picture& source, UINT width, UINT height, DWORD filter) {
+    if (width == source.width && height == source.height) {
+        return source;
+    }
+    Picture out{width, height, std::vector<uint32_t>(size_t(width) * height, 0u)};
+    const DWORD kind = filter == D3DX_DEFAULT ? DWORD(D3DX_FILTER_TRIANGLE) : (filter & 0xFF);
+    for (UINT y = 0; y < height; ++y) {
+        for (UINT x = 0; x < width; ++x) {
+            uint32_t& texel = out.texels[size_t(y) * width + x];
+            if (kind == D3DX_FILTER_NONE) {
+                // No scaling: the picture at the top left, transparent black beyond it.
+                texel = x < source.width && y < source.height ? source.At(x, y) : 0u;
+            } else if (kind == D3DX_FILTER_POINT) {
+                texel = source.At(UINT(uint64_t(x) * source.width / width), UINT(uint64_t(y) * source.height / height));
+            } else {
+                texel = Bilinear(source, SourceCoordinate(x, source.width, width),
+                                 SourceCoordinate(y, source.height, height));
+            }
+        }
+    }
+    return out;
+}
+
+// The next smaller mip level: each texel the rounded mean of the (up to) 2 x 2
+// texels it covers.
+Picture HalfSize(const Picture& source) {
+    Picture out{std::max(1u, source.width / 2), std::max(1u, source.height / 2), {}};
+    out.texels.resize(size_t(out.width) * out.height);
+    for (UINT y = 0; y < out.height; ++y) {
+        for (UINT x = 0; x < out.width; ++x) {
+            const UINT x0 = std::min(2 * x, source.width - 1), x1 = std::min(2 * x + 1, source.width - 1);
+            const UINT y0 = std::min(2 * y, source.height - 1), y1 = std::min(2 * y + 1, source.height - 1);
+            const uint32_t texels[4] = {source.At(x0, y0), source.At(x1, y0), source.At(x0, y1), source.At(x1, y1)};
+            uint32_t texel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                uint32_t sum = 0;
+                for (uint32_t t : texels) sum += Channel(t, shift);
+                texel |= ((sum + 2) / 4) << shift;
+            }
+            out.texels[size_t(y) * out.width + x] = texel;
+        }
+    }
+    return out;
+}
+
+HRESULT WriteLevel(IDirect3DTexture9* texture, UINT level, const Picture& picture) {
+    D3DLOCKED_RECT locked{};
+    const HRESULT result = texture->LockRect(level, &locked, nullptr, 0);
     if (result != D3D_OK) {
         return result;
     }
-    D3DLOCKED_RECT locked{};
-    result = created->LockRect(0, &locked, nullptr, 0);
+    for (UINT y = 0; y < picture.height; ++y) {
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch, &picture.texels[size_t(y) * picture.width],
+                    size_t(picture.width) * sizeof(uint32_t));
+    }
+    return texture->UnlockRect(level);
+}
+
+HRESULT CreateTextureFromImage(LPDIRECT3DDEVICE9 device, const DecodedImage& image, const TextureRequest& request,
+                               LPDIRECT3DTEXTURE9* texture) {
+    const UINT width = ChosenSize(request.width, image.width);
+    const UINT height = ChosenSize(request.height, image.height);
+    const UINT levels = ChosenLevels(request.mipLevels, width, height);
+    IDirect3DTexture9* created = nullptr;
+    HRESULT result = device->CreateTexture(width, height, levels, request.usage, ChosenFormat(request.format, image),
+                                           request.pool, &created, nullptr);
+    if (result != D3D_OK) {
+        return result;
+    }
+    // Fill the levels the device made, which may be fewer than asked for.
+    const UINT made = std::min(levels, UINT(created->GetLevelCount()));
+    Picture level = Resized(KeyedPicture(image, request.colorKey), width, height, request.filter);
+    for (UINT i = 0; i < made && result == D3D_OK; ++i) {
+        if (i > 0) {
+            level = HalfSize(level);
+        }
+        result = WriteLevel(created, i, level);
+    }
     if (result != D3D_OK) {
         created->Release();
         return result;
     }
-    CopyPixels(image, textureWidth, textureHeight, colorKey, locked);
-    created->UnlockRect(0);
     *texture = created;
     return D3D_OK;
 }
 
-HRESULT TextureFromData(LPDIRECT3DDEVICE9 device, const uint8_t* data, size_t size, UINT width, UINT height,
-                        DWORD usage, D3DFORMAT format, D3DPOOL pool, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
-                        LPDIRECT3DTEXTURE9* texture) {
+HRESULT TextureFromData(LPDIRECT3DDEVICE9 device, const uint8_t* data, size_t size, const TextureRequest& request,
+                        D3DXIMAGE_INFO* info, LPDIRECT3DTEXTURE9* texture) {
     DecodedImage image;
     const HRESULT decoded = DecodeImage(data, size, false, &image);
     if (decoded != D3D_OK) {
         return decoded;
     }
     FillInfo(image, info);
-    return CreateTextureFromImage(device, image, width, height, usage, format, pool, colorKey, texture);
+    return CreateTextureFromImage(device, image, request, texture);
 }
 
 }  // namespace
@@ -112,8 +250,8 @@ HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcIn
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
-                                            UINT /*MipLevels*/, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                            DWORD /*Filter*/, DWORD /*MipFilter*/, D3DCOLOR ColorKey,
+                                            UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                            DWORD Filter, DWORD /*MipFilter*/, D3DCOLOR ColorKey,
                                             D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* /*pPalette*/,
                                             LPDIRECT3DTEXTURE9* ppTexture) {
     if (ppTexture) {
@@ -127,8 +265,8 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pS
     if (read != D3D_OK) {
         return read;
     }
-    return TextureFromData(pDevice, bytes.data(), bytes.size(), Width, Height, Usage, Format, Pool, ColorKey,
-                           pSrcInfo, ppTexture);
+    const TextureRequest request{Width, Height, MipLevels, Usage, Format, Pool, Filter, ColorKey};
+    return TextureFromData(pDevice, bytes.data(), bytes.size(), request, pSrcInfo, ppTexture);
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCVOID pSrcData, UINT SrcDataSize,
@@ -139,6 +277,6 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemory(LPDIRECT3DDEVICE9 pDevice, LPCV
     if (!pDevice || !pSrcData || !ppTexture) {
         return D3DERR_INVALIDCALL;
     }
-    return TextureFromData(pDevice, static_cast<const uint8_t*>(pSrcData), SrcDataSize, D3DX_DEFAULT, D3DX_DEFAULT,
-                           0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 0, nullptr, ppTexture);
+    return TextureFromData(pDevice, static_cast<const uint8_t*>(pSrcData), SrcDataSize, TextureRequest{}, nullptr,
+                           ppTexture);
 }

@@ -334,9 +334,14 @@ HRESULT Device::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
         !Texture::SupportedFormat(Format) || Pool > D3DPOOL_SYSTEMMEM) {
         return D3DERR_INVALIDCALL;
     }
-    (void)Levels;  // one level only: the device has no mipmaps
+    // 0 asks for the full chain; more levels than that do not exist.
+    const UINT fullChain = FullMipChain(Width, Height);
+    if (Levels > fullChain) {
+        return D3DERR_INVALIDCALL;
+    }
+    const UINT levels = Levels == 0 ? fullChain : Levels;
     DeviceGuard guard(*m_Link);
-    *ppTexture = new Texture(m_Link, Width, Height, Usage, Format, Pool);
+    *ppTexture = new Texture(m_Link, Width, Height, levels, Usage, Format, Pool);
     if (m_Recording) {
         ++m_Record.texturesCreated;
     }

@@ -4,21 +4,33 @@
 
 namespace platform::graphics {
 
-Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, DWORD usage, D3DFORMAT format,
-                 D3DPOOL pool)
-    : Resource(std::move(link), pool),
-      m_Width(width),
-      m_Height(height),
-      m_Usage(usage),
-      m_Format(format),
-      m_Texels(size_t(width) * height, format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u) {}
+UINT FullMipChain(UINT width, UINT height) {
+    UINT levels = 1;
+    for (UINT side = std::max(width, height); side > 1; side /= 2) {
+        ++levels;
+    }
+    return levels;
+}
+
+Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage,
+                 D3DFORMAT format, D3DPOOL pool)
+    : Resource(std::move(link), pool), m_Usage(usage), m_Format(format) {
+    const uint32_t blank = format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
+    for (UINT i = 0; i < levels; ++i) {
+        Level level;
+        level.width = std::max(1u, width >> i);
+        level.height = std::max(1u, height >> i);
+        level.texels.assign(size_t(level.width) * level.height, blank);
+        m_Levels.push_back(std::move(level));
+    }
+}
 
 bool Texture::SupportedFormat(D3DFORMAT format) {
     return format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8;
 }
 
 HRESULT Texture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
-    if (Level != 0 || !pDesc) {
+    if (Level >= m_Levels.size() || !pDesc) {
         return D3DERR_INVALIDCALL;
     }
     *pDesc = D3DSURFACE_DESC{};
@@ -27,49 +39,51 @@ HRESULT Texture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) {
     pDesc->Usage = m_Usage;
     pDesc->Pool = m_Pool;
     pDesc->MultiSampleType = D3DMULTISAMPLE_NONE;
-    pDesc->Width = m_Width;
-    pDesc->Height = m_Height;
+    pDesc->Width = m_Levels[Level].width;
+    pDesc->Height = m_Levels[Level].height;
     return D3D_OK;
 }
 
 HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD /*Flags*/) {
-    if (Level != 0 || !pLockedRect) {
+    if (Level >= m_Levels.size() || !pLockedRect) {
         return D3DERR_INVALIDCALL;
     }
     DeviceGuard guard(*m_Link);
-    if (m_LockCount > 0) {
+    Texture::Level& level = m_Levels[Level];
+    if (level.lockCount > 0) {
         return D3DERR_INVALIDCALL;
     }
     LONG left = 0;
     LONG top = 0;
     if (pRect) {
         const bool inside = pRect->left >= 0 && pRect->top >= 0 && pRect->left < pRect->right &&
-                            pRect->top < pRect->bottom && pRect->right <= LONG(m_Width) &&
-                            pRect->bottom <= LONG(m_Height);
+                            pRect->top < pRect->bottom && pRect->right <= LONG(level.width) &&
+                            pRect->bottom <= LONG(level.height);
         if (!inside) {
             return D3DERR_INVALIDCALL;
         }
         left = pRect->left;
         top = pRect->top;
     }
-    ++m_LockCount;
-    pLockedRect->Pitch = INT(m_Width * sizeof(uint32_t));
-    pLockedRect->pBits = m_Texels.data() + size_t(top) * m_Width + left;
+    ++level.lockCount;
+    pLockedRect->Pitch = INT(level.width * sizeof(uint32_t));
+    pLockedRect->pBits = level.texels.data() + size_t(top) * level.width + left;
     return D3D_OK;
 }
 
 HRESULT Texture::UnlockRect(UINT Level) {
-    if (Level != 0) {
+    if (Level >= m_Levels.size()) {
         return D3DERR_INVALIDCALL;
     }
     DeviceGuard guard(*m_Link);
-    if (m_LockCount == 0) {
+    Texture::Level& level = m_Levels[Level];
+    if (level.lockCount == 0) {
         return D3DERR_INVALIDCALL;
     }
-    --m_LockCount;
+    --level.lockCount;
     if (m_Format == D3DFMT_X8R8G8B8) {
         // The unused byte of an X8 texel reads as opaque.
-        for (uint32_t& texel : m_Texels) {
+        for (uint32_t& texel : level.texels) {
             texel |= 0xFF000000u;
         }
     }
@@ -77,7 +91,8 @@ HRESULT Texture::UnlockRect(UINT Level) {
 }
 
 TextureView Texture::View() const {
-    return TextureView{m_Texels.data(), int(m_Width), int(m_Height)};
+    const Level& top = m_Levels.front();
+    return TextureView{top.texels.data(), int(top.width), int(top.height)};
 }
 
 }  // namespace platform::graphics

@@ -1,4 +1,5 @@
-// A single-level 32-bit texture in system memory.
+// A 32-bit texture in system memory with one or more mip levels. The
+// rasteriser samples level 0 only: the program draws with mip filtering off.
 #pragma once
 
 #include <atomic>
@@ -12,29 +13,38 @@
 
 namespace platform::graphics {
 
+// The number of levels of a full mip chain down to 1 x 1.
+UINT FullMipChain(UINT width, UINT height);
+
 class Texture final : public Resource<IDirect3DTexture9> {
 public:
-    Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+    // levels: 1 to FullMipChain(width, height).
+    Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+            D3DPOOL pool);
 
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-    DWORD GetLevelCount() override { return 1; }
+    DWORD GetLevelCount() override { return DWORD(m_Levels.size()); }
     HRESULT GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc) override;
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect, DWORD Flags) override;
     HRESULT UnlockRect(UINT Level) override;
 
-    // The texels as the rasteriser reads them (call with the device lock held).
+    // Level 0's texels as the rasteriser reads them (call with the device lock held).
     TextureView View() const;
     static bool SupportedFormat(D3DFORMAT format);
 
 private:
     ~Texture() override = default;
 
-    UINT m_Width;
-    UINT m_Height;
+    struct Level {
+        UINT width = 0;
+        UINT height = 0;
+        int lockCount = 0;
+        std::vector<uint32_t> texels;
+    };
+
     DWORD m_Usage;
     D3DFORMAT m_Format;
-    int m_LockCount = 0;
-    std::vector<uint32_t> m_Texels;
+    std::vector<Level> m_Levels;
 };
 
 }  // namespace platform::graphics

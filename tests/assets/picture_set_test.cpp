@@ -223,7 +223,8 @@ TEST_F(PictureSetDevice, EveryFrameFileDecodesAsTheSpriteLoaderAsks) {
     }
 }
 
-// A frame's texels as the sprite loader gets them, 0xAARRGGBB row by row.
+// A frame's texels as the sprite loader gets them, 0xAARRGGBB row by row: the
+// whole texture, which D3DX may have stretched to powers of two.
 struct Texels {
     UINT width = 0;
     UINT height = 0;
@@ -246,6 +247,8 @@ bool LoadTexels(IDirect3DDevice9* device, const std::string& file, Texels* texel
                     level.Height >= texels->height &&
                     texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) == D3D_OK;
     if (ok) {
+        texels->width = level.Width;
+        texels->height = level.Height;
         texels->argb.resize(size_t(texels->width) * texels->height);
         for (UINT y = 0; y < texels->height; ++y) {
             const auto* row = static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;

@@ -226,7 +226,7 @@ TEST_F(PictureFiles, LoadingGivesATextureOrTheReason) {
     }
 }
 
-TEST_F(PictureFiles, PicturesKeepTheirSizeAndTexels) {
+TEST_F(PictureFiles, NonPowerOfTwoPicturesKeepTheirSizeAndTexels) {
     // Windows-style names work: the separators become '/'.
     std::string windowsName = dir.File("good.png");
     for (char& c : windowsName) {
@@ -239,10 +239,11 @@ TEST_F(PictureFiles, PicturesKeepTheirSizeAndTexels) {
     EXPECT_EQ(D3DXIFF_PNG, info.ImageFileFormat);
 
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(test.device, windowsName.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
-                                                   D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(test.device, windowsName.c_str(), D3DX_DEFAULT_NONPOW2,
+                                                   D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                                    D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
                                                    &texture));
+    EXPECT_EQ(1u, texture->GetLevelCount());
     D3DSURFACE_DESC desc{};
     texture->GetLevelDesc(0, &desc);
     EXPECT_EQ(5u, desc.Width);
@@ -306,9 +307,9 @@ TEST_F(PictureFiles, SavedBackBufferReadsBackAsTheSamePicture) {
     EXPECT_FALSE(error.empty());
 
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(test.device, dir.File("frame.png").c_str(), D3DX_DEFAULT,
-                                                   D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, 0,
-                                                   0, 0, nullptr, nullptr, &texture));
+    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(test.device, dir.File("frame.png").c_str(), D3DX_DEFAULT_NONPOW2,
+                                                   D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
+                                                   D3DPOOL_MANAGED, 0, 0, 0, nullptr, nullptr, &texture));
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
     const uint32_t* saved = static_cast<const uint32_t*>(locked.pBits);
