@@ -27,11 +27,11 @@ public:
     void SetDirection(float dx, float dy);
     D3DXVECTOR2 GetCenter();
 
-    D3DXVECTOR2 m_Start;
-    D3DXVECTOR2 m_End;
+    D3DXVECTOR2 m_Start{0.0f, 0.0f};
+    D3DXVECTOR2 m_End{0.0f, 0.0f};
     float m_Width = 0.0f;
     float m_Length = 0.0f;
-    D3DXVECTOR2 m_Direction;
+    D3DXVECTOR2 m_Direction{0.0f, 0.0f};
     D3DCOLOR m_EndColor = 0;
     D3DCOLOR m_StartColor = 0;
 

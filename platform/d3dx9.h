@@ -15,11 +15,13 @@
 
 #define D3DXERR_INVALIDDATA ((HRESULT)0x88760B59L)
 
+// As in D3DX, the default constructors of the vector and matrix types leave
+// the values unset: code must give every value it reads.
 struct D3DXVECTOR2 {
-    float x = 0.0f;
-    float y = 0.0f;
+    float x;
+    float y;
 
-    D3DXVECTOR2() = default;
+    D3DXVECTOR2() {}
     D3DXVECTOR2(float fx, float fy) : x(fx), y(fy) {}
     D3DXVECTOR2 operator+(const D3DXVECTOR2& v) const { return {x + v.x, y + v.y}; }
     D3DXVECTOR2 operator-(const D3DXVECTOR2& v) const { return {x - v.x, y - v.y}; }
@@ -28,7 +30,7 @@ struct D3DXVECTOR2 {
 };
 
 struct D3DXVECTOR3 : D3DVECTOR {
-    D3DXVECTOR3() : D3DVECTOR{0.0f, 0.0f, 0.0f} {}
+    D3DXVECTOR3() {}
     D3DXVECTOR3(float fx, float fy, float fz) : D3DVECTOR{fx, fy, fz} {}
     D3DXVECTOR3 operator+(const D3DXVECTOR3& v) const { return {x + v.x, y + v.y, z + v.z}; }
     D3DXVECTOR3 operator-(const D3DXVECTOR3& v) const { return {x - v.x, y - v.y, z - v.z}; }
@@ -37,7 +39,7 @@ struct D3DXVECTOR3 : D3DVECTOR {
 };
 
 struct D3DXMATRIX : D3DMATRIX {
-    D3DXMATRIX() : D3DMATRIX{} {}
+    D3DXMATRIX() {}
     D3DXMATRIX(float f11, float f12, float f13, float f14, float f21, float f22, float f23, float f24, float f31,
                float f32, float f33, float f34, float f41, float f42, float f43, float f44);
     float& operator()(UINT row, UINT col) { return m[row][col]; }

@@ -89,7 +89,10 @@ TEST_F(GuiTest, ViewportCameraMapsPixelsOntoTheScreen) {
     EXPECT_EQ(viewport.m_Viewport.Height, 768u);
     EXPECT_EQ(viewport.m_Viewport.MaxZ, 1.0f);
     viewport.UpdateProjection();
+    viewport.m_matView = D3DXMATRIX(7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7);
     viewport.UpdateView();
+    // Every entry is given, none is left from before.
+    EXPECT_TRUE(viewport.m_matView == D3DXMATRIX(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -512, 384, 0.2f, 1));
     EXPECT_EQ(viewport.m_matView._41, -512.0f);
     EXPECT_EQ(viewport.m_matView._42, 384.0f);
     EXPECT_EQ(viewport.m_matView._43, 0.2f);
