@@ -95,9 +95,12 @@ bool IsUsableScale(float scale) {
     return std::isfinite(scale) && scale >= kMinScale && scale <= kMaxScale;
 }
 
-// Texture coordinates are fractions of the texture.
+// Texture coordinates are fractions of the texture; values outside 0..1
+// wrap around it. Beyond a thousand texture sizes a value only makes glyphs
+// of absurd size and is taken for a broken file.
+constexpr float kMaxCoordinate = 1024.0f;
 bool IsUsableCoordinate(float value) {
-    return std::isfinite(value) && value >= 0.0f && value <= 1.0f;
+    return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
 }
 
 // What a good .FNT file holds, before it is taken over by the font.

@@ -374,9 +374,73 @@ TEST_F(FontTest, UnusableFilesLeaveAFontThatDrawsNothing) {
     }
 }
 
-// A file cut anywhere before its last byte is never half read.
+// Coordinates outside 0..1 wrap around the texture: the table keeps them and
+// the quads carry them.
+TEST_F(FontTest, GlyphCoordinatesOutsideTheTextureAreReadAndWrap) {
+    FntFile file = GoodFile();
+    const size_t a = 'A' - 32;
+    file.table[4 * a + 0] = -0.25f;
+    file.table[4 * a + 1] = 1.0f;
+    file.table[4 * a + 2] = 1.25f;
+    file.table[4 * a + 3] = 1.125f;
+    file.table[0] = 1024.0f;  // the blank's left: the largest value read
+    file.table[2] = 1024.0f;
+    LogCapture log;
+    auto font = Load(file);
+    EXPECT_TRUE(log.Lines().empty());
+    const cFont::Glyph& glyph = font->m_Glyphs['A' - 32];
+    EXPECT_EQ(glyph.left, -0.25f);
+    EXPECT_EQ(glyph.top, 1.0f);
+    EXPECT_EQ(glyph.right, 1.25f);
+    EXPECT_EQ(glyph.bottom, 1.125f);
+    EXPECT_EQ(font->m_Glyphs[0].left, 1024.0f);
+
+    m_Device.Clear();
+    EXPECT_EQ(font->DrawString(100.0f, 200.0f, kTextColor, "A"), S_OK);
+    ASSERT_EQ(m_Device.draws.size(), 1u);
+    const FontVertex* v = m_Device.draws[0].As<FontVertex>();
+    EXPECT_EQ(v[1].u, -0.25f);
+    EXPECT_EQ(v[1].v, 1.0f);
+    EXPECT_EQ(v[2].u, 1.25f);
+    EXPECT_EQ(v[2].v, 1.125f);
+    // 1.5 texture widths of 128 texels wide, 0.125 of 64 high.
+    EXPECT_FLOAT_EQ(v[2].x - v[1].x, 192.0f);
+    EXPECT_FLOAT_EQ(v[2].y - v[1].y, 8.0f);
+    int width = 0;
+    int height = 0;
+    EXPECT_EQ(font->GetTextExtent("A", &width, &height), S_OK);
+    EXPECT_EQ(width, 192);
+}
+
+TEST_F(FontTest, GlyphCoordinatesBeyondAThousandTexturesAreRefused) {
+    for (float far : {1024.0001f, -1024.0001f, 3.0e38f}) {
+        FntFile file = GoodFile();
+        file.table[9] = far;
+        LogCapture log;
+        auto font = Load(file);
+        EXPECT_EQ(log.Lines().size(), 1u) << far;
+        EXPECT_EQ(font->m_TextureWidth, 0u) << far;
+    }
+}
+
+// A file cut anywhere before its last byte is never half read. A table of
+// four glyphs and a picture of one pixel reach every field of the layout.
 TEST_F(FontTest, FileCutAtAnyLengthIsUnusable) {
-    const std::vector<uint8_t> whole = BuildFnt(GoodFile());
+    FntFile small;
+    small.textureWidth = 1;
+    small.textureHeight = 1;
+    small.SetGlyph(3, 0.0f, 0.0f, 1.0f, 1.0f);
+    ASSERT_EQ(small.table.size(), 16u);
+    small.padding = 1;
+    small.picture = WritePng(m_Dir.File("dot.png"), 1, 1, 0xFFFFFFFF);
+    const std::vector<uint8_t> whole = BuildFnt(small);
+    {
+        // Whole, the file is good.
+        const std::string path = Write(whole);
+        cFont font(&m_Device, path);
+        ASSERT_NE(font.m_pTexture, nullptr);
+        ASSERT_EQ(font.m_Padding, 1u);
+    }
     const std::string path = m_Dir.File("cut.FNT");
     LogCapture log;
     for (size_t length = 0; length < whole.size(); ++length) {
