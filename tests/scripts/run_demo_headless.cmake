@@ -1,4 +1,5 @@
-# Runs the demo with a script and checks its exit code and screenshot.
+# Runs the demo with a script, checks its exit code and compares its
+# screenshot with the reference frame.
 file(REMOVE ${SHOT})
 set(ENV{BRELK_SCRIPT} ${SCRIPT})
 execute_process(COMMAND ${DEMO} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
@@ -8,8 +9,10 @@ endif()
 if(NOT EXISTS ${SHOT})
   message(FATAL_ERROR "brelk_demo wrote no screenshot\n${output}\n${errors}")
 endif()
-file(SIZE ${SHOT} size)
-if(size LESS 10000)
-  message(FATAL_ERROR "the screenshot is suspiciously small (${size} bytes)")
+# At most 40 pixels may differ, each channel by at most 3 steps elsewhere.
+execute_process(COMMAND ${COMPARE} ${SHOT} ${REFERENCE} 3 40 demo_headless_diff.png
+                RESULT_VARIABLE compared OUTPUT_VARIABLE report ERROR_VARIABLE problem)
+if(NOT compared EQUAL 0)
+  message(FATAL_ERROR "${problem}")
 endif()
-message(STATUS "demo ran and saved ${SHOT} (${size} bytes)")
+message(STATUS "${report}")
