@@ -9,6 +9,7 @@
 
 #include "platform/win32/window_platform.h"
 #include "platform/windows.h"
+#include "support/program_window.h"
 
 struct RecordedMessage {
     UINT message;
@@ -38,25 +39,9 @@ protected:
         std::string error;
         EXPECT_TRUE(platform::UseScriptedWindowLayer(script, &error)) << error;
         Recorded().clear();
-        HINSTANCE instance = GetModuleHandleA(nullptr);
-        WNDCLASSEXA windowClass = {};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.style = CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = RecordingWndProc;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(102));
-        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        windowClass.lpszClassName = "BrelkSimul";
-        windowClass.hIconSm = windowClass.hIcon;
-        EXPECT_NE(RegisterClassExA(&windowClass), 0);
-        RECT rect = {0, 0, 1024, 768};
-        AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-        HWND window = CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10,
-                                      rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance,
-                                      nullptr);
+        EXPECT_TRUE(test_window::RegisterProgramClass(RecordingWndProc));
+        HWND window = test_window::OpenProgramWindow();
         EXPECT_NE(window, nullptr);
-        ShowWindow(window, SW_SHOW);
         m_window = window;
         return window;
     }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs a program under a private Xvfb display of its own: picks a free display
-# number (Xvfb -displayfd), runs the program with DISPLAY set, always stops
-# the server again. A failed run is tried again a bounded number of times.
+# Runs a program once under a private Xvfb display of its own: Xvfb picks a
+# free display number and writes it to a pipe (-displayfd), which is read as
+# soon as the server is ready; the program runs with DISPLAY set, and the
+# server is always stopped again. A failed run fails: it is not tried again.
 set -u
 
 program="$1"
-attempts=3
 startup_seconds=15
 run_seconds=120
 
@@ -27,29 +27,21 @@ stop_server() {
 }
 trap 'stop_server; rm -rf "$scratch"' EXIT
 
-for attempt in $(seq 1 "$attempts"); do
-  rm -f "$scratch/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-  server=$!
-  for _ in $(seq 1 $((startup_seconds * 10))); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-  done
-  display="$(tr -d '[:space:]' <"$scratch/display" 2>/dev/null)"
-  if [ -z "$display" ]; then
-    echo "attempt $attempt: Xvfb did not start" >&2
-    cat "$scratch/xvfb.log" >&2
-    stop_server
-    continue
-  fi
-  echo "attempt $attempt: Xvfb on :$display"
-  DISPLAY=":$display" timeout "$run_seconds" "$program"
-  status=$?
-  stop_server
-  if [ "$status" -eq 0 ]; then
-    exit 0
-  fi
-  echo "attempt $attempt: $program ended with $status" >&2
-done
-exit 1
+mkfifo "$scratch/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+server=$!
+# Blocks until the server has written its display number, or has ended.
+display=""
+read -r -t "$startup_seconds" display <"$scratch/display"
+if [ -z "$display" ]; then
+  echo "Xvfb did not start" >&2
+  cat "$scratch/xvfb.log" >&2
+  exit 1
+fi
+echo "Xvfb on :$display"
+DISPLAY=":$display" timeout "$run_seconds" "$program"
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "$program ended with $status" >&2
+fi
+exit "$status"

@@ -16,6 +16,7 @@
 #include "platform/graphics_platform.h"
 #include "platform/win32/png_file.h"
 #include "platform/windows.h"
+#include "support/program_window.h"
 
 namespace {
 
@@ -123,22 +124,8 @@ void WriteIcon() {
 }
 
 HWND OpenWindow() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = CheckWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(102));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = "BrelkSimul";
-    windowClass.hIconSm = windowClass.hIcon;
-    if (!RegisterClassExA(&windowClass)) return nullptr;
-    RECT rect = {0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10,
-                           rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+    if (!test_window::RegisterProgramClass(CheckWndProc)) return nullptr;
+    return test_window::OpenProgramWindow(kClientWidth, kClientHeight);
 }
 
 // A picture whose left half is one colour and right half another, so that
@@ -160,30 +147,48 @@ struct Probe {
     uint32_t colour;
 };
 
-// Takes a screenshot of the whole screen and checks pixels of the window.
-void CheckScreen(const std::string& path, POINT origin, const std::vector<Probe>& probes) {
+// Whether the screenshot shows the probes' colours; the first mismatch in *why.
+bool ScreenShows(const std::string& path, POINT origin, const std::vector<Probe>& probes, std::string* why) {
     if (!Run("import -window root " + path)) {
-        Check(false, "screenshot with import");
-        return;
+        *why = "screenshot with import";
+        return false;
     }
     std::vector<uint32_t> screen;
     int width = 0;
     int height = 0;
     std::string error;
     if (!platform::win32::ReadPngFile(path, &screen, &width, &height, &error)) {
-        Check(false, "screenshot readable: " + error);
-        return;
+        *why = "screenshot readable: " + error;
+        return false;
     }
     for (const Probe& probe : probes) {
         const int x = origin.x + probe.client.x;
         const int y = origin.y + probe.client.y;
         const bool inside = x >= 0 && y >= 0 && x < width && y < height;
         const uint32_t pixel = inside ? screen[static_cast<size_t>(y) * width + x] : 0;
-        char text[128];
-        std::snprintf(text, sizeof(text), "screen pixel at client (%ld, %ld) is 0x%08X, expected 0x%08X",
-                      static_cast<long>(probe.client.x), static_cast<long>(probe.client.y), pixel, probe.colour);
-        Check((pixel & 0xFFFFFF) == (probe.colour & 0xFFFFFF), text);
+        if ((pixel & 0xFFFFFF) != (probe.colour & 0xFFFFFF)) {
+            char text[128];
+            std::snprintf(text, sizeof(text), "screen pixel at client (%ld, %ld) is 0x%08X, expected 0x%08X",
+                          static_cast<long>(probe.client.x), static_cast<long>(probe.client.y), pixel, probe.colour);
+            *why = text;
+            return false;
+        }
     }
+    return true;
+}
+
+// Waits until the presented picture is on the screen: screenshots are taken
+// until the window's pixels show the probes' colours, or patience runs out.
+void CheckScreen(const std::string& path, POINT origin, const std::vector<Probe>& probes) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::string why;
+    while (!ScreenShows(path, origin, probes, &why)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            Check(false, why);
+            return;
+        }
+    }
+    Check(true, "the presented picture is on the screen");
 }
 
 // The loading thread's case: a picture presented from another thread.
@@ -211,7 +216,6 @@ int main() {
     HWND window = OpenWindow();
     Check(window != nullptr, "window created");
     if (!window) return 1;
-    ShowWindow(window, SW_SHOW);
     HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(4));
     Check(PumpUntil(window, accelerators, [] { return g_seen.paint; }), "WM_PAINT after showing");
 
@@ -226,7 +230,9 @@ int main() {
     ScreenToClient(window, &origin);
     origin = POINT{-origin.x, -origin.y};
 
-    // No window manager gives the focus: take it as a click on a taskbar would.
+    // The window is mapped before anything is asked of it. No window manager
+    // gives the focus: take it as a click on a taskbar would.
+    Check(Run("xdotool search --sync --onlyvisible --name '^Brelk$'"), "window mapped");
     Check(Run("xdotool search --sync --name '^Brelk$' windowfocus --sync"), "xdotool windowfocus");
     Check(PumpUntil(window, accelerators, [] { return g_seen.activated; }), "WM_ACTIVATE with WA_ACTIVE");
 
@@ -274,7 +280,7 @@ int main() {
           "second DestroyWindow fails with 1400");
     Check(platform::GetPresentTarget() == nullptr, "presentation target removed");
     DestroyAcceleratorTable(accelerators);
-    UnregisterClassA("BrelkSimul", GetModuleHandleA(nullptr));
+    UnregisterClassA(test_window::kClassName, GetModuleHandleA(nullptr));
 
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::error_code ignored;
