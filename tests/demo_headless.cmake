@@ -3,7 +3,7 @@
 # Passes when it ends with exit code 0 and its screenshot matches the
 # committed reference frame tests/reference/demo_headless.png (a few pixels
 # may differ by a few steps). After an intended change of the picture,
-# ./scripts/update-reference-frames writes the new reference.
+# ./scripts/update-references writes the new reference.
 add_executable(brelk_frame_compare ${CMAKE_CURRENT_SOURCE_DIR}/frames/frame_compare.cpp)
 target_link_libraries(brelk_frame_compare PRIVATE brelk_platform)
 if(TARGET brelk_demo)

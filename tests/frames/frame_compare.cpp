@@ -4,7 +4,7 @@
 // differ by more than TOLERANCE in any colour channel. On failure it says
 // how many differ and where the first one is, and writes DIFF (if given): the
 // differing pixels red over a dimmed copy of the reference.
-// With BRELK_UPDATE_REFERENCE=1 in the environment it copies ACTUAL over
+// With BRELK_UPDATE_REFERENCES=1 in the environment it copies ACTUAL over
 // REFERENCE instead and passes.
 #include <cstdint>
 #include <cstdio>
@@ -46,7 +46,7 @@ uint32_t Dimmed(uint32_t pixel) {
 }
 
 bool WantsUpdate() {
-    const char* update = std::getenv("BRELK_UPDATE_REFERENCE");
+    const char* update = std::getenv("BRELK_UPDATE_REFERENCES");
     return update && std::string(update) == "1";
 }
 
