@@ -249,6 +249,19 @@ HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcIn
     return D3D_OK;
 }
 
+HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSize, D3DXIMAGE_INFO* pSrcInfo) {
+    if (!pSrcData || !pSrcInfo) {
+        return D3DERR_INVALIDCALL;
+    }
+    DecodedImage image;
+    const HRESULT decoded = DecodeImage(static_cast<const uint8_t*>(pSrcData), SrcDataSize, true, &image);
+    if (decoded != D3D_OK) {
+        return decoded;
+    }
+    FillInfo(image, pSrcInfo);
+    return D3D_OK;
+}
+
 HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
                                             UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                                             DWORD Filter, DWORD /*MipFilter*/, D3DCOLOR ColorKey,
