@@ -55,8 +55,10 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// The same blanks that separate words (std::isspace), so a line of blanks
+// alone is empty after trimming.
 std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n";
+    const char* blanks = " \t\r\n\v\f";
     size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos) return {};
     size_t last = text.find_last_not_of(blanks);
@@ -86,10 +88,13 @@ bool ParseInteger(const std::string& word, int64_t* value) {
         base = 16;
         begin += 2;
     }
-    int64_t parsed = 0;
-    auto result = std::from_chars(begin, end, parsed, base);
+    // Unsigned digits only: from_chars would take a second minus sign.
+    uint64_t magnitude = 0;
+    auto result = std::from_chars(begin, end, magnitude, base);
     if (result.ec != std::errc() || result.ptr != end) return false;
-    *value = negative ? -parsed : parsed;
+    const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
+    if (magnitude > limit) return false;
+    *value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
     return true;
 }
 
@@ -176,6 +181,7 @@ bool ParseLine(const std::string& rawLine, int line, Script* script, std::string
     std::string text = Trim(rawLine.substr(0, rawLine.find('#')));
     if (text.empty()) return true;
     std::vector<std::string> words = Words(text);
+    if (words.empty()) return true;
     std::string name = Lower(words[0]);
     const CommandName* found = nullptr;
     for (const CommandName& candidate : kCommands) {
