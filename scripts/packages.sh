@@ -8,3 +8,5 @@ SLOW_TEST_PACKAGES=()
 WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 # Its tests run the program under Wine on Xvfb, whose OpenGL Wine's Direct3D uses.
 SLOW_TEST_PACKAGES+=("${WINDOWS_BUILD_PACKAGES[@]}" wine64 wine libwine libgl1 libglx-mesa0 libgl1-mesa-dri)
+# Fuzzing: Debian clang with its sanitizer and libFuzzer runtimes.
+SLOW_TEST_PACKAGES+=(clang libclang-rt-dev)

@@ -1,0 +1,78 @@
+// A .FNT file through cFont: read from a scratch file (cFont reads fonts by
+// name), then measured and drawn.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "drawables/font.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
+
+namespace brelk_fuzz {
+namespace {
+
+// Blank, letters with ascender and descender, a line feed, a control byte
+// and a Windows-1252 letter above 127.
+constexpr char kSampleText[] = "Ag \n\x01Wy\xFC";
+constexpr int kMaxLines = 2;
+constexpr D3DCOLOR kTextColor = 0xFFFFFFFF;
+
+// One scratch file per process, removed when the process ends.
+class ScratchFile {
+public:
+    ScratchFile() {
+        const char* folder = std::getenv("TMPDIR");
+        m_Path = std::string(folder && *folder ? folder : "/tmp") + "/brelk-fuzz-font-" +
+                 std::to_string(::getpid()) + ".FNT";
+    }
+    ~ScratchFile() { std::remove(m_Path.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string& Write(const uint8_t* data, size_t size) {
+        FILE* file = std::fopen(m_Path.c_str(), "wb");
+        Require(file != nullptr, "cannot create the scratch font file");
+        Require(std::fwrite(data, 1, size, file) == size, "cannot write the scratch font file");
+        std::fclose(file);
+        return m_Path;
+    }
+
+private:
+    std::string m_Path;
+};
+
+// Glyph coordinates stay fractions of the texture, whatever the file held.
+void RequireUsableTable(const cFont& font) {
+    for (const cFont::Glyph& glyph : font.m_Glyphs) {
+        for (float value : {glyph.left, glyph.top, glyph.right, glyph.bottom}) {
+            Require(value >= 0.0f && value <= 1.0f, "glyph coordinate outside 0..1");
+        }
+    }
+}
+
+}  // namespace
+
+int FuzzFontFile(const uint8_t* data, size_t size) {
+    static ScratchFile scratch;
+    IDirect3DDevice9* device = SharedDevice();
+    cFont font(device, scratch.Write(data, size));
+    RequireUsableTable(font);
+    Require(font.m_Scale > 0.0f, "font scale not positive");
+
+    int width = -1;
+    int height = -1;
+    Require(font.GetTextExtent(kSampleText, &width, &height) == S_OK, "GetTextExtent failed");
+    Require(width >= 0 && height >= 0, "negative text extent");
+    // The file's sizes are bounded, so a two-line text cannot fill an int.
+    Require(height < INT_MAX / kMaxLines, "text extent at the int limit");
+
+    device->BeginScene();
+    Require(font.DrawString(10.0f, 20.0f, kTextColor, kSampleText) == S_OK, "DrawString failed");
+    device->EndScene();
+    return 0;
+}
+
+}  // namespace brelk_fuzz

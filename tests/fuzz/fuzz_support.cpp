@@ -1,0 +1,61 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace brelk_fuzz {
+namespace {
+
+constexpr UINT kBackBufferWidth = 1024;
+constexpr UINT kBackBufferHeight = 768;
+
+IDirect3DDevice9* CreateHeadlessDevice() {
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    Require(d3d != nullptr, "Direct3DCreate9 failed");
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = kBackBufferWidth;
+    parameters.BackBufferHeight = kBackBufferHeight;
+    parameters.BackBufferFormat = D3DFMT_UNKNOWN;
+    parameters.SwapEffect = D3DSWAPEFFECT_FLIP;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* device = nullptr;
+    const HRESULT created = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                                              D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED,
+                                              &parameters, &device);
+    Require(created == D3D_OK && device != nullptr, "CreateDevice failed");
+    // The device keeps what it needs of the Direct3D object.
+    d3d->Release();
+
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    return device;
+}
+
+}  // namespace
+
+void Require(bool condition, const char* what) {
+    if (condition) {
+        return;
+    }
+    std::fprintf(stderr, "fuzz target: %s\n", what);
+    std::abort();
+}
+
+IDirect3DDevice9* SharedDevice() {
+    // Never released: it is used until the process ends.
+    static IDirect3DDevice9* device = CreateHeadlessDevice();
+    return device;
+}
+
+}  // namespace brelk_fuzz

@@ -1,0 +1,63 @@
+// A picture in memory through D3DX, as the sprite loader and the fonts use it.
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
+
+#include <d3dx9.h>
+
+namespace brelk_fuzz {
+namespace {
+
+// The largest side D3DX accepts from a picture file.
+constexpr UINT kMaxSide = 8192;
+
+// Reads every texel, so a texture smaller than its description shows up.
+uint32_t SumOfTexels(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc) {
+    D3DLOCKED_RECT locked{};
+    Require(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) == D3D_OK, "LockRect failed");
+    Require(locked.Pitch >= static_cast<INT>(desc.Width * 4), "texture pitch shorter than a row");
+    uint32_t sum = 0;
+    for (UINT y = 0; y < desc.Height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                            static_cast<size_t>(y) * locked.Pitch);
+        for (UINT x = 0; x < desc.Width; ++x) {
+            sum += row[x];
+        }
+    }
+    texture->UnlockRect(0);
+    return sum;
+}
+
+}  // namespace
+
+int FuzzPicture(const uint8_t* data, size_t size) {
+    const UINT length = static_cast<UINT>(size);
+    D3DXIMAGE_INFO info{};
+    const HRESULT infoResult = D3DXGetImageInfoFromFileInMemory(data, length, &info);
+    if (infoResult == D3D_OK) {
+        Require(info.Width >= 1 && info.Width <= kMaxSide, "image info width out of range");
+        Require(info.Height >= 1 && info.Height <= kMaxSide, "image info height out of range");
+        Require(info.ImageFileFormat == D3DXIFF_PNG || info.ImageFileFormat == D3DXIFF_JPG,
+                "image info names another file format");
+    } else {
+        Require(infoResult == D3DXERR_INVALIDDATA || infoResult == D3DERR_INVALIDCALL,
+                "image info failed with an unexpected result");
+    }
+
+    IDirect3DTexture9* texture = nullptr;
+    const HRESULT textureResult = D3DXCreateTextureFromFileInMemory(SharedDevice(), data, length, &texture);
+    if (textureResult != D3D_OK) {
+        Require(texture == nullptr, "a failed load handed out a texture");
+        return 0;
+    }
+    Require(texture != nullptr, "a successful load handed out no texture");
+    Require(infoResult == D3D_OK, "a texture from a picture whose information could not be read");
+    D3DSURFACE_DESC desc{};
+    Require(texture->GetLevelDesc(0, &desc) == D3D_OK, "GetLevelDesc failed");
+    Require(desc.Width == info.Width && desc.Height == info.Height, "texture size differs from the image info");
+    volatile uint32_t sum = SumOfTexels(texture, desc);
+    (void)sum;
+    texture->Release();
+    return 0;
+}
+
+}  // namespace brelk_fuzz

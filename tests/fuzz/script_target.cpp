@@ -1,0 +1,76 @@
+// A headless command script through its parser.
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_targets.h"
+#include "platform/win32/script.h"
+
+namespace brelk_fuzz {
+namespace {
+
+using platform::win32::ScriptCommand;
+using platform::win32::ScriptOp;
+
+constexpr int kMaxCoordinate = 32767;
+constexpr int64_t kMaxPasses = 1000000000;
+constexpr UINT kMaxKey = 254;
+
+int CountLines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) {
+        lines += c == '\n';
+    }
+    return text.empty() || text.back() == '\n' ? lines : lines + 1;
+}
+
+// What a parsed command promises to the headless backend.
+void RequireUsable(const ScriptCommand& command, int lines) {
+    Require(command.line >= 1 && command.line <= lines, "command names a line outside the script");
+    switch (command.op) {
+        case ScriptOp::Move:
+            Require(command.x >= -kMaxCoordinate && command.x <= kMaxCoordinate && command.y >= -kMaxCoordinate &&
+                        command.y <= kMaxCoordinate,
+                    "move position out of range");
+            break;
+        case ScriptOp::Key:
+        case ScriptOp::KeyDown:
+        case ScriptOp::KeyUp:
+            Require(command.key >= 1 && command.key <= kMaxKey, "virtual key out of range");
+            break;
+        case ScriptOp::Wait:
+            Require(command.number >= 0 && command.number <= kMaxPasses, "wait out of range");
+            break;
+        case ScriptOp::Rate:
+            Require(command.number >= 1 && platform::win32::kVirtualFrequency % command.number == 0,
+                    "rate does not divide the counter frequency");
+            break;
+        case ScriptOp::Quit:
+            Require(command.number >= INT32_MIN && command.number <= INT32_MAX, "exit code out of range");
+            break;
+        case ScriptOp::Screenshot:
+            Require(!command.path.empty(), "screenshot without a file name");
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int FuzzScript(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    platform::win32::Script script;
+    std::string error;
+    if (!platform::win32::ParseScript(text, &script, &error)) {
+        Require(error.rfind("line ", 0) == 0, "a refusal that names no line");
+        Require(script.commands.empty(), "a refused script kept commands");
+        return 0;
+    }
+    const int lines = CountLines(text);
+    for (const ScriptCommand& command : script.commands) {
+        RequireUsable(command, lines);
+    }
+    return 0;
+}
+
+}  // namespace brelk_fuzz
