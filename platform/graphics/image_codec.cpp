@@ -24,7 +24,8 @@ bool StartsWith(const uint8_t* data, size_t size, const uint8_t* signature, size
 }
 
 bool AcceptableSize(UINT width, UINT height) {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           uint64_t(width) * height <= kMaxImagePixels;
 }
 
 // libpng's simplified interface handles its errors itself (it returns 0 and

@@ -11,8 +11,11 @@
 
 namespace platform::graphics {
 
-// Larger pictures are refused from their header, before any allocation.
+// Larger pictures are refused from their header, before any allocation: at
+// most 8192 pixels a side and 16 M pixels (a 64 MB texture) in all. A few
+// hundred bytes of JPEG or PNG can describe far larger pictures.
 constexpr UINT kMaxImageSide = 8192;
+constexpr uint64_t kMaxImagePixels = 4096ull * 4096ull;
 
 struct DecodedImage {
     UINT width = 0;
@@ -24,7 +27,7 @@ struct DecodedImage {
 
 // The format is told by the data's signature, not by a file name.
 // D3DXERR_INVALIDDATA for anything that is not a complete PNG or JPEG picture
-// of at most kMaxImageSide pixels a side.
+// of at most kMaxImageSide pixels a side and kMaxImagePixels in all.
 HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedImage* image);
 
 // Reads a whole file under its Windows-style name. D3DERR_NOTFOUND when it

@@ -19,7 +19,7 @@ namespace brelk_fuzz {
 int FuzzFontFile(const uint8_t* data, size_t size);
 
 // A picture file in memory: image information and a texture through D3DX,
-// the texture's size checked against the information and every texel read.
+// the texture's size checked against the information and its rows read.
 int FuzzPicture(const uint8_t* data, size_t size);
 
 // A headless command script: parsed as a whole, every command checked.

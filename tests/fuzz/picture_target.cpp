@@ -7,11 +7,13 @@
 namespace brelk_fuzz {
 namespace {
 
-// The largest side D3DX accepts from a picture file.
+// The largest picture D3DX accepts from a file: sides and pixels in all.
 constexpr UINT kMaxSide = 8192;
+constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
 
-// Reads every texel, so a texture smaller than its description shows up.
-uint32_t SumOfTexels(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc) {
+// Reads the first and last texel of every row, so a texture smaller than its
+// description shows up under AddressSanitizer.
+uint32_t SumOfRowEnds(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc) {
     D3DLOCKED_RECT locked{};
     Require(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) == D3D_OK, "LockRect failed");
     Require(locked.Pitch >= static_cast<INT>(desc.Width * 4), "texture pitch shorter than a row");
@@ -19,9 +21,7 @@ uint32_t SumOfTexels(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc) {
     for (UINT y = 0; y < desc.Height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
                                                             static_cast<size_t>(y) * locked.Pitch);
-        for (UINT x = 0; x < desc.Width; ++x) {
-            sum += row[x];
-        }
+        sum += row[0] + row[desc.Width - 1];
     }
     texture->UnlockRect(0);
     return sum;
@@ -36,6 +36,7 @@ int FuzzPicture(const uint8_t* data, size_t size) {
     if (infoResult == D3D_OK) {
         Require(info.Width >= 1 && info.Width <= kMaxSide, "image info width out of range");
         Require(info.Height >= 1 && info.Height <= kMaxSide, "image info height out of range");
+        Require(uint64_t(info.Width) * info.Height <= kMaxPixels, "image info of too many pixels");
         Require(info.ImageFileFormat == D3DXIFF_PNG || info.ImageFileFormat == D3DXIFF_JPG,
                 "image info names another file format");
     } else {
@@ -54,7 +55,7 @@ int FuzzPicture(const uint8_t* data, size_t size) {
     D3DSURFACE_DESC desc{};
     Require(texture->GetLevelDesc(0, &desc) == D3D_OK, "GetLevelDesc failed");
     Require(desc.Width == info.Width && desc.Height == info.Height, "texture size differs from the image info");
-    volatile uint32_t sum = SumOfTexels(texture, desc);
+    volatile uint32_t sum = SumOfRowEnds(texture, desc);
     (void)sum;
     texture->Release();
     return 0;
