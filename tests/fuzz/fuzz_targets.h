@@ -18,8 +18,9 @@ namespace brelk_fuzz {
 // short text with the result.
 int FuzzFontFile(const uint8_t* data, size_t size);
 
-// A picture file in memory: image information and a texture through D3DX,
-// the texture's size checked against the information and its rows read.
+// A picture file in memory: image information and a texture through D3DX
+// with its defaults, the texture's size checked against the information
+// and its rows read.
 int FuzzPicture(const uint8_t* data, size_t size);
 
 // A headless command script: parsed as a whole, every command checked.

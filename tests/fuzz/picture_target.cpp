@@ -11,6 +11,14 @@ namespace {
 constexpr UINT kMaxSide = 8192;
 constexpr uint64_t kMaxPixels = 4096ull * 4096ull;
 
+UINT PowerOfTwoAtLeast(UINT value) {
+    UINT power = 1;
+    while (power < value) {
+        power *= 2;
+    }
+    return power;
+}
+
 // Reads the first and last texel of every row, so a texture smaller than its
 // description shows up under AddressSanitizer.
 uint32_t SumOfRowEnds(IDirect3DTexture9* texture, const D3DSURFACE_DESC& desc) {
@@ -54,7 +62,10 @@ int FuzzPicture(const uint8_t* data, size_t size) {
     Require(infoResult == D3D_OK, "a texture from a picture whose information could not be read");
     D3DSURFACE_DESC desc{};
     Require(texture->GetLevelDesc(0, &desc) == D3D_OK, "GetLevelDesc failed");
-    Require(desc.Width == info.Width && desc.Height == info.Height, "texture size differs from the image info");
+    // Default sides are the picture's, rounded up to powers of two.
+    Require(desc.Width == PowerOfTwoAtLeast(info.Width) && desc.Height == PowerOfTwoAtLeast(info.Height),
+            "texture size does not follow the image info");
+    Require(texture->GetLevelCount() >= 1, "texture without levels");
     volatile uint32_t sum = SumOfRowEnds(texture, desc);
     (void)sum;
     texture->Release();
