@@ -86,11 +86,11 @@ void WorldTest::TearDown() {
 
 void WorldTest::Pass(double rate) {
     IDirect3DDevice9* device = g_dx->device;
+    g_frameRate = rate;
     device->BeginScene();
     g_gui = world->m_GUI;
     world->FrameUpdate();
     device->EndScene();
-    g_frameRate = rate;
 }
 
 void WorldTest::Passes(int count, double rate) {

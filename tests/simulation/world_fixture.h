@@ -21,7 +21,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // One rendered pass at a fixed pass rate, as the main loop runs it.
+    // One rendered pass at a fixed pass rate, as the main loop runs it: the
+    // frame update steps the world by 1 / rate.
     void Pass(double rate = 100.0);
     void Passes(int count, double rate = 100.0);
     // Runs passes until the run is no longer on; false if it lasts longer

@@ -1,0 +1,515 @@
+// Running the experiment: launches and the fan, the end of a run, Start, Stop
+// and Step, aiming, traces, the spring, the info screen and frames of runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "app/globals.h"
+#include "drawables/arrow.h"
+#include "drawables/line.h"
+#include "drawables/sprite.h"
+#include "gui/button.h"
+#include "gui/gui.h"
+#include "gui/viewport.h"
+#include "simulation/simulation.h"
+#include "simulation/world_fixture.h"
+
+namespace {
+
+constexpr int kStart = 0;
+constexpr int kStop = 1;
+constexpr int kStep = 2;
+constexpr int kLeft = 5;
+constexpr int kRight = 6;
+constexpr int kEnd = 10;
+constexpr int kReset = 11;
+constexpr int kInfo = 17;
+// Long flights run at a low pass rate, so that they take few passes.
+constexpr double kFlightRate = 25.0;
+
+class RunTest : public WorldTest {
+protected:
+    // Chooses a mode by clicking its radio button and sets the run up.
+    void ChooseMode(int mode) {
+        const int radios[] = {world->m_SpringModeRadioIndex, world->m_VentilatorModeRadioIndex,
+                              world->m_RestModeRadioIndex, world->m_MovementModeRadioIndex};
+        Pass();
+        ClickWidget(radios[mode]);
+        Passes(2);
+        ASSERT_EQ(world->m_Mode, mode);
+    }
+    void SetSlider(int index, float value) {
+        Widget(index)->SetValue(value);
+        Pass();
+    }
+    // Runs until ball B has been launched; the number of running passes.
+    int PassesUntilLaunched(int limit, double rate = kFlightRate) {
+        for (int i = 1; i <= limit; ++i) {
+            Pass(rate);
+            if (world->m_Launched) return i;
+        }
+        return -1;
+    }
+    bool WmQuitPosted(WPARAM* code) {
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                *code = message.wParam;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(RunTest, MovementModeLaunchAddsTheSpringsSpeedUpwardsAtTheLaunchPoint) {
+    ChooseMode(3);
+    SetSlider(world->m_SpringSliderIndex, 10.0f);
+    world->OnEvent(kStart);
+    EXPECT_EQ(world->m_LaunchImpulse, 180.0f);
+    ASSERT_GT(PassesUntilLaunched(1000), 0);
+    EXPECT_GE(world->m_BallB->m_Position.x, 350.0f);
+    EXPECT_FLOAT_EQ(world->m_BallB->m_Velocity.y, -72.0f);
+    EXPECT_FLOAT_EQ(world->m_BallB->m_Velocity.x, 130.0f);
+    EXPECT_EQ(world->m_BallA->m_Velocity, D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(world->m_VelocityArrowB->m_EndColor, world->m_LaunchedColor);
+}
+
+TEST_F(RunTest, RestModeLaunchesInTheEighthPassFromSpringTenAndNotAtAllFromHundred) {
+    ChooseMode(2);
+    SetSlider(world->m_SpringSliderIndex, 10.0f);
+    world->OnEvent(kStart);
+    EXPECT_EQ(PassesUntilLaunched(20), 8);
+    EXPECT_FLOAT_EQ(world->m_BallB->m_Velocity.y, -72.0f);
+    EXPECT_EQ(world->m_BallB->m_Velocity.x, 0.0f);
+
+    world->OnEvent(kReset);
+    SetSlider(world->m_SpringSliderIndex, 100.0f);
+    const D3DXVECTOR3 start = world->m_BallB->m_Position;
+    world->OnEvent(kStart);
+    EXPECT_EQ(world->m_LaunchImpulse, 0.0f);
+    EXPECT_EQ(PassesUntilLaunched(1), 1);
+    Passes(50);
+    EXPECT_EQ(world->m_BallB->m_Position, start);
+}
+
+struct LaunchCase {
+    int mode;
+    bool adds;  // the launch adds to the horizontal start speed
+};
+
+class LaunchVelocity : public RunTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(LaunchVelocity, RestModeReplacesTheVelocityTheOthersAddToIt) {
+    const LaunchCase& c = GetParam();
+    ChooseMode(c.mode);
+    world->OnEvent(kRight);
+    world->OnEvent(kRight);
+    SetSlider(world->m_SpringSliderIndex, 10.0f);
+    world->OnEvent(kStart);
+    ASSERT_GT(PassesUntilLaunched(1000), 0);
+    const double launchX = std::sin(static_cast<double>(world->m_AimAngle)) * 180.0 / 2.5;
+    EXPECT_NEAR(world->m_BallB->m_Velocity.x, (c.adds ? 130.0 : 0.0) + launchX, 1e-3);
+    EXPECT_NEAR(world->m_BallB->m_Velocity.y, -std::cos(static_cast<double>(world->m_AimAngle)) * 72.0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LaunchVelocity,
+                         ::testing::Values(LaunchCase{0, true}, LaunchCase{2, false}, LaunchCase{3, true}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+
+TEST_F(RunTest, ContactIsTestedBeforeMotionSoTheRunStopsOnePassLater) {
+    ChooseMode(0);
+    world->OnEvent(kStart);
+    Pass();
+    // Ball B straight below ball A, rising: the next pass brings them into contact.
+    cObject2D* a = world->m_BallA;
+    cObject2D* b = world->m_BallB;
+    a->SetPosition(500, 70, 1);
+    a->m_Velocity = D3DXVECTOR3(0, 0, 0);
+    b->SetPosition(500, 160, 1);
+    b->m_Velocity = D3DXVECTOR3(0, -1000, 0);
+    world->m_Launched = true;
+    ASSERT_FALSE(world->BallsTouch(a, b));
+    Pass();
+    ASSERT_TRUE(world->BallsTouch(a, b));
+    EXPECT_TRUE(world->m_Running);
+    const D3DXVECTOR3 touched = b->m_Position;
+    Pass();
+    EXPECT_FALSE(world->m_Running);
+    EXPECT_TRUE(world->m_Halted);
+    EXPECT_EQ(b->m_Position, touched);
+}
+
+struct EndCase {
+    const char* name;
+    float ballBX, ballBY;
+    bool ends;
+};
+
+class EndOfRun : public RunTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfRun, EndsWhenBallBReachesBallAsPathOrLeavesTheField) {
+    const EndCase& c = GetParam();
+    ChooseMode(0);
+    world->OnEvent(kStart);
+    Pass();
+    world->m_BallA->SetPosition(20, 70, 1);
+    world->m_BallB->SetPosition(c.ballBX, c.ballBY, 1);
+    world->m_BallB->m_Velocity = D3DXVECTOR3(0, 0, 0);
+    world->m_Launched = true;
+    Pass();
+    EXPECT_EQ(world->m_Halted, c.ends);
+    EXPECT_EQ(world->m_Running, !c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, EndOfRun,
+                         ::testing::Values(EndCase{"TouchesBallA", 60, 130, true},
+                                           EndCase{"ReachedPath", 600, 76, true},
+                                           EndCase{"BelowPath", 600, 77, false},
+                                           EndCase{"LeftTheField", 1031, 300, true},
+                                           EndCase{"AtTheEdge", 1030, 300, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunTest, BallAPastTheFieldFreezesThePhysicsWhileTheRunStaysOn) {
+    ChooseMode(0);
+    world->OnEvent(kStart);
+    Pass();
+    world->m_BallA->SetPosition(1024.5f, 70, 1);
+    const D3DXVECTOR3 b = world->m_BallB->m_Position;
+    Passes(20);
+    EXPECT_TRUE(world->m_Running);
+    EXPECT_EQ(world->m_BallA->m_Position.x, 1024.5f);
+    EXPECT_EQ(world->m_BallB->m_Position, b);
+}
+
+TEST_F(RunTest, StartAfterStopResumesWithoutASecondLaunch) {
+    ChooseMode(3);
+    SetSlider(world->m_SpringSliderIndex, 10.0f);
+    world->OnEvent(kStart);
+    ASSERT_GT(PassesUntilLaunched(1000), 0);
+    Passes(3);
+    world->OnEvent(kStop);
+    Pass();
+    const D3DXVECTOR3 stopped = world->m_BallB->m_Position;
+    const D3DXVECTOR3 velocity = world->m_BallB->m_Velocity;
+    Passes(5);
+    EXPECT_EQ(world->m_BallB->m_Position, stopped);
+    world->OnEvent(kStart);
+    EXPECT_TRUE(world->m_Halted);
+    Pass();
+    // Moved on from where it stopped, with the velocity of the first launch.
+    EXPECT_FLOAT_EQ(world->m_BallB->m_Position.y, stopped.y + velocity.y / 100.0f);
+    EXPECT_EQ(world->m_BallB->m_Velocity, velocity);
+}
+
+TEST_F(RunTest, StartWhileRunningStampsAStroboscopePairInTheNextPass) {
+    ChooseMode(0);
+    world->OnEvent(kStart);
+    Pass();
+    EXPECT_EQ(world->m_GhostNext, 2);
+    Passes(10);
+    EXPECT_EQ(world->m_GhostNext, 2);
+    world->OnEvent(kStart);
+    Pass();
+    EXPECT_EQ(world->m_GhostNext, 4);
+    EXPECT_TRUE(world->m_Ghosts[3]->m_Visible);
+}
+
+TEST_F(RunTest, StepRunsATenthOfASecondOfPassesAndLeavesTheWorldHalted) {
+    ChooseMode(0);
+    const float x0 = world->m_BallA->m_Position.x;
+    world->OnEvent(kStep);
+    // At 100 passes per second a step ends in the pass whose count reaches 10.
+    int passes = 0;
+    while (world->m_Running && passes < 100) {
+        Pass();
+        ++passes;
+    }
+    EXPECT_EQ(passes, 11);
+    EXPECT_TRUE(world->m_Halted);
+    EXPECT_FALSE(world->m_Stepping);
+    EXPECT_EQ(world->m_StepFrames, 0);
+    EXPECT_NEAR(world->m_BallA->m_Position.x, x0 + 11 * 1.3f, 1e-3);
+    world->OnEvent(kStep);
+    EXPECT_TRUE(RunUntilHalted(100));
+    EXPECT_NEAR(world->m_BallA->m_Position.x, x0 + 22 * 1.3f, 1e-3);
+}
+
+TEST_F(RunTest, LeftAndRightStepTheAimBetweenMinusAndPlusPointFourOnlyInSetUp) {
+    ChooseMode(0);
+    const float left[] = {-0.1f, -0.2f, -0.3f, -0.4f, -0.4f};
+    for (float expected : left) {
+        world->OnEvent(kLeft);
+        EXPECT_FLOAT_EQ(world->m_AimAngle, expected);
+    }
+    for (int i = 0; i < 10; ++i) world->OnEvent(kRight);
+    EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
+    EXPECT_EQ(world->m_Fan->m_Scale.x, 1.0f);
+
+    world->OnEvent(kStart);
+    world->OnEvent(kLeft);
+    EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
+    world->OnEvent(kStop);
+    world->OnEvent(kLeft);
+    EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
+}
+
+TEST_F(RunTest, InVentilatorModeLeftAndRightWidenTheFanAlsoDuringARun) {
+    ChooseMode(1);
+    world->OnEvent(kStart);
+    Pass();
+    const float aim = world->m_AimAngle;
+    std::vector<float> widths;
+    for (int i = 0; i < 8; ++i) {
+        world->OnEvent(kRight);
+        widths.push_back(world->m_Fan->m_Scale.x);
+    }
+    EXPECT_FLOAT_EQ(widths[4], 1.5f);
+    EXPECT_EQ(widths[5], widths[4]);
+    for (int i = 0; i < 15; ++i) world->OnEvent(kLeft);
+    EXPECT_FLOAT_EQ(world->m_Fan->m_Scale.x, 0.5f);
+    EXPECT_EQ(world->m_Fan->m_Scale.y, 1.0f);
+    EXPECT_EQ(world->m_AimAngle, aim);
+}
+
+TEST_F(RunTest, TrailPointsMarkEveryFortyPixelsAndStroboscopePairsEveryOneAndAHalfSeconds) {
+    ChooseMode(0);
+    world->OnEvent(kStart);
+    Pass(kFlightRate);
+    // The first running pass places a point for each ball and the first pair.
+    EXPECT_EQ(world->m_TrailANext, 1);
+    EXPECT_EQ(world->m_TrailBNext, 1);
+    EXPECT_EQ(world->m_GhostNext, 2);
+    EXPECT_EQ(world->m_Ghosts[0]->m_Position.x, world->m_BallA->m_Position.x - 5.2f);
+    EXPECT_TRUE(world->m_TrailA[0]->m_Visible);
+    EXPECT_FALSE(world->m_TrailA[1]->m_Visible);
+    // At 130 px/s and 25 passes per second ball A moves 5.2 px a pass: the
+    // centre passes 40 px from the first point (in whole pixels) in pass 9.
+    Passes(7, kFlightRate);
+    EXPECT_EQ(world->m_TrailANext, 1);
+    Pass(kFlightRate);
+    EXPECT_EQ(world->m_TrailANext, 2);
+    EXPECT_TRUE(world->m_TrailA[1]->m_Visible);
+    const float spacing = CentreX(world->m_TrailA[1]) - CentreX(world->m_TrailA[0]);
+    EXPECT_GE(spacing, 40.0f);
+    EXPECT_LT(spacing, 40.0f + 1.0f + 5.2f);
+    EXPECT_FLOAT_EQ(CentreY(world->m_TrailA[1]), CentreY(world->m_BallA));
+    // 1.5 s after the first pair, in pass 39, the second one.
+    Passes(29, kFlightRate);
+    EXPECT_EQ(world->m_GhostNext, 2);
+    Pass(kFlightRate);
+    EXPECT_EQ(world->m_GhostNext, 4);
+    EXPECT_EQ(world->m_Ghosts[3]->m_Position.x, world->m_BallB->m_Position.x - 5.2f);
+    EXPECT_EQ(world->m_Ghosts[3]->m_Scale.x, world->m_BallB->m_Scale.x);
+}
+
+TEST_F(RunTest, ABallThatMovesLessThanFortyPixelsLeavesNoFurtherPoints) {
+    ChooseMode(2);  // both balls wait
+    world->OnEvent(kStart);
+    Passes(100, kFlightRate);
+    EXPECT_EQ(world->m_TrailANext, 1);
+    EXPECT_EQ(world->m_TrailBNext, 1);
+}
+
+// The world position of a point of a spring line after its rotation.
+D3DXVECTOR2 Turned(const cLine* line, D3DXVECTOR2 p) {
+    const D3DXMATRIX& m = line->m_matWorld;
+    return D3DXVECTOR2(p.x * m._11 + p.y * m._21 + m._41, p.x * m._12 + p.y * m._22 + m._42);
+}
+
+struct SpringCase {
+    int length;
+    float aim;
+    float strokes[6][4];
+};
+
+class SpringLayout : public RunTest, public ::testing::WithParamInterface<SpringCase> {};
+
+TEST_P(SpringLayout, SixLinesFollowTheLengthAndLeanWithTheLauncher) {
+    const SpringCase& c = GetParam();
+    Pass();
+    world->m_SpringLength = c.length;
+    world->m_AimAngle = c.aim;
+    world->LayoutSpring();
+    EXPECT_EQ(world->m_SpringLines[0]->m_Width, 8.0f);
+    EXPECT_EQ(world->m_SpringLines[1]->m_Width, 4.0f);
+    const D3DXVECTOR2 pivot(400.0f, 586.0f - 50.0f);
+    for (int i = 0; i < 6; ++i) {
+        const cLine* line = world->m_SpringLines[i];
+        SCOPED_TRACE("line " + std::to_string(i));
+        EXPECT_EQ(line->m_Start, D3DXVECTOR2(c.strokes[i][0], c.strokes[i][1]));
+        EXPECT_EQ(line->m_End, D3DXVECTOR2(c.strokes[i][2], c.strokes[i][3]));
+        // Turned by the aim about the pivot: distances kept, the top leaning
+        // the way the launcher aims.
+        const D3DXVECTOR2 start = Turned(line, line->m_Start);
+        const D3DXVECTOR2 rel = line->m_Start - pivot;
+        const double angle = c.aim;
+        EXPECT_NEAR(start.x, pivot.x + rel.x * std::cos(angle) - rel.y * std::sin(angle), 1e-3);
+        EXPECT_NEAR(start.y, pivot.y + rel.x * std::sin(angle) + rel.y * std::cos(angle), 1e-3);
+    }
+    const D3DXVECTOR2 plate = Turned(world->m_SpringLines[0], D3DXVECTOR2(401.0f, 586.0f - c.length));
+    if (c.aim > 0) {
+        EXPECT_GT(plate.x, 401.0f);
+    }
+    if (c.aim < 0) {
+        EXPECT_LT(plate.x, 401.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SpringLayout,
+    ::testing::Values(SpringCase{100, 0.0f,
+                                 {{350, 486, 452, 486}, {350, 511, 450, 486}, {350, 511, 450, 536},
+                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}},
+                      SpringCase{10, 0.0f,
+                                 {{350, 576, 452, 576}, {350, 579, 450, 576}, {350, 579, 450, 581},
+                                  {350, 584, 450, 581}, {350, 584, 450, 586}, {350, 586, 450, 586}}},
+                      SpringCase{100, 0.4f,
+                                 {{350, 486, 452, 486}, {350, 511, 450, 486}, {350, 511, 450, 536},
+                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}},
+                      SpringCase{100, -0.4f,
+                                 {{350, 486, 452, 486}, {350, 511, 450, 486}, {350, 511, 450, 536},
+                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}}));
+
+// Ball B over the fan for one simulated second at a given pass rate.
+D3DXVECTOR3 FanFlight(cSimulation* world, double rate, float* vy) {
+    world->m_BallB->SetPosition(300, 400, 1);
+    world->m_BallB->m_Velocity = D3DXVECTOR3(130, 0, 0);
+    g_frameRate = rate;
+    const int passes = static_cast<int>(rate);
+    for (int i = 0; i < passes; ++i) {
+        world->FrameUpdate();
+    }
+    *vy = world->m_BallB->m_Velocity.y;
+    return world->m_BallB->m_Position;
+}
+
+TEST_F(RunTest, TheFansPushIsTheSameAtAnyPassRate) {
+    ChooseMode(1);
+    world->OnEvent(kStart);
+    Pass();
+    float slowVy = 0;
+    float fastVy = 0;
+    const D3DXVECTOR3 slow = FanFlight(world, 60.0, &slowVy);
+    const D3DXVECTOR3 fast = FanFlight(world, 600.0, &fastVy);
+    // 50000 / (60 m) pixels per second per second at mass 2.5.
+    EXPECT_NEAR(slowVy, -50000.0 / 60.0 / 2.5, 1e-2);
+    EXPECT_NEAR(fastVy, slowVy, 1.0);
+    // The rise differs only by the step of the integration, a*(1/60-1/600)/2.
+    EXPECT_NEAR(fast.y, slow.y, 3.0);
+    EXPECT_LT(fast.y, 400.0f - 150.0f);
+    EXPECT_EQ(world->m_Fan->m_AnimationRate, 24);
+}
+
+TEST_F(RunTest, TheFirstPassWithoutAMeasuredRateMovesAndPushesNothing) {
+    ChooseMode(1);
+    world->OnEvent(kStart);
+    world->m_BallB->SetPosition(300, 400, 1);
+    for (double rate : {0.0, std::nan(""), HUGE_VAL}) {
+        g_frameRate = rate;
+        world->FrameUpdate();
+        EXPECT_EQ(world->m_BallB->m_Position, D3DXVECTOR3(300, 400, 1));
+        EXPECT_EQ(world->m_BallB->m_Velocity.y, 0.0f);
+        EXPECT_TRUE(std::isfinite(world->m_GhostTimer));
+    }
+}
+
+// Visibility of every widget and scene object.
+std::vector<bool> Visibility(cSimulation* world) {
+    std::vector<bool> shown;
+    for (cObject* w : world->m_GUI->m_Widgets) shown.push_back(w->m_Visible);
+    for (cObject* o : world->mainVP->m_Objects) shown.push_back(o->m_Visible);
+    return shown;
+}
+
+TEST_F(RunTest, TheInfoScreenHidesTheExperimentAndLeavingRestoresIt) {
+    ChooseMode(0);
+    ClickWidget(world->m_GridCheckIndex);
+    Pass();
+    ASSERT_TRUE(world->m_GridShown);
+    const std::vector<bool> before = Visibility(world);
+
+    ClickWidget(world->m_InfoButtonIndex);
+    Pass();
+    ASSERT_TRUE(world->m_InfoShown);
+    const std::vector<int> staying = {world->m_EndButtonIndex,     world->m_InfoButtonIndex,
+                                      world->m_EnglishRadioIndex,  world->m_GermanRadioIndex,
+                                      world->m_TurkishRadioIndex,  world->m_EnglishLabelIndex,
+                                      world->m_GermanLabelIndex,   world->m_TurkishLabelIndex};
+    for (int i = 0; i < 31; ++i) {
+        const bool stays = std::find(staying.begin(), staying.end(), i) != staying.end();
+        EXPECT_EQ(Widget(i)->m_Visible, stays) << "widget " << i;
+    }
+    for (int i = 0; i < 239; ++i) {
+        EXPECT_EQ(SceneObject(i)->m_Visible, i == world->m_TitleIndex || i == world->m_InfoScreenIndex)
+            << "scene object " << i;
+    }
+    EXPECT_TRUE(world->m_GridShown);
+
+    ClickWidget(world->m_InfoButtonIndex);
+    Pass();
+    EXPECT_FALSE(world->m_InfoShown);
+    EXPECT_EQ(Visibility(world), before);
+}
+
+TEST_F(RunTest, EndWithTheInfoScreenShownOnlyClosesItAndASecondEndQuits) {
+    Pass();
+    WPARAM code = 99;
+    ASSERT_FALSE(WmQuitPosted(&code));
+    world->OnEvent(kInfo);
+    world->OnEvent(kEnd);
+    EXPECT_FALSE(world->m_InfoShown);
+    EXPECT_FALSE(SceneObject(world->m_InfoScreenIndex)->m_Visible);
+    EXPECT_TRUE(Widget(world->m_StartButtonIndex)->m_Visible);
+    EXPECT_FALSE(WmQuitPosted(&code));
+    world->OnEvent(kEnd);
+    EXPECT_TRUE(WmQuitPosted(&code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(RunTest, KeysChangeNothing) {
+    ChooseMode(0);
+    world->OnEvent(kStart);
+    Pass();
+    const D3DXVECTOR3 a = world->m_BallA->m_Position;
+    const float aim = world->m_AimAngle;
+    for (WPARAM key : {WPARAM{VK_LEFT}, WPARAM{VK_RIGHT}, WPARAM{VK_RETURN}, WPARAM{'S'}, WPARAM{VK_ESCAPE}}) {
+        world->m_GUI->KeyDown(key);
+        world->m_GUI->KeyUp(key);
+    }
+    EXPECT_TRUE(world->m_Running);
+    EXPECT_FALSE(world->m_Halted || world->m_Stepping || world->m_InfoShown);
+    EXPECT_EQ(world->m_BallA->m_Position, a);
+    EXPECT_EQ(world->m_AimAngle, aim);
+    EXPECT_EQ(world->m_Mode, 0);
+}
+
+// Frames of a run in each mode, with the arrows and the diagram on.
+class RunFrames : public RunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunFrames, SetUpMidFlightAndEndLookAsBefore) {
+    const int mode = GetParam();
+    ChooseMode(mode);
+    ClickWidget(world->m_ArrowsCheckIndex);
+    ClickWidget(world->m_GridCheckIndex);
+    world->OnEvent(kRight);
+    SetSlider(world->m_SpringSliderIndex, 30.0f);
+    Pass();
+    const std::string name = "mode" + std::to_string(mode);
+    ExpectFrameMatches(name + "_setup");
+    world->OnEvent(kStart);
+    Passes(mode == 2 ? 10 : 75, kFlightRate);
+    ExpectFrameMatches(name + "_flight");
+    ASSERT_TRUE(RunUntilHalted(3000, kFlightRate));
+    Pass();
+    ExpectFrameMatches(name + "_end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RunFrames, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+
+}  // namespace
