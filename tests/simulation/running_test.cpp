@@ -279,27 +279,28 @@ TEST_F(RunTest, InVentilatorModeLeftAndRightWidenTheFanAlsoDuringARun) {
 TEST_F(RunTest, TrailPointsMarkEveryFortyPixelsAndStroboscopePairsEveryOneAndAHalfSeconds) {
     ChooseMode(0);
     world->OnEvent(kStart);
-    Pass(kFlightRate);
+    Pass();
     // The first running pass places a point for each ball and the first pair.
     EXPECT_EQ(world->m_TrailANext, 1);
     EXPECT_EQ(world->m_TrailBNext, 1);
     EXPECT_EQ(world->m_GhostNext, 2);
-    EXPECT_EQ(world->m_Ghosts[0]->m_Position.x, world->m_BallA->m_Position.x - 5.2f);
+    EXPECT_EQ(world->m_Ghosts[0]->m_Position.x, world->m_BallA->m_Position.x - 1.3f);
     EXPECT_TRUE(world->m_TrailA[0]->m_Visible);
     EXPECT_FALSE(world->m_TrailA[1]->m_Visible);
-    // At 130 px/s and 25 passes per second ball A moves 5.2 px a pass: the
-    // centre passes 40 px from the first point (in whole pixels) in pass 9.
-    Passes(7, kFlightRate);
+    // At 130 px/s and 100 passes per second ball A moves 1.3 px a pass: its
+    // centre is 40 whole pixels from the first point in pass 33.
+    Passes(31);
     EXPECT_EQ(world->m_TrailANext, 1);
-    Pass(kFlightRate);
+    Pass();
     EXPECT_EQ(world->m_TrailANext, 2);
     EXPECT_TRUE(world->m_TrailA[1]->m_Visible);
     const float spacing = CentreX(world->m_TrailA[1]) - CentreX(world->m_TrailA[0]);
     EXPECT_GE(spacing, 40.0f);
-    EXPECT_LT(spacing, 40.0f + 1.0f + 5.2f);
+    EXPECT_LT(spacing, 40.0f + 1.0f + 1.3f);
     EXPECT_FLOAT_EQ(CentreY(world->m_TrailA[1]), CentreY(world->m_BallA));
-    // 1.5 s after the first pair, in pass 39, the second one.
-    Passes(29, kFlightRate);
+    // 0.33 s have passed; at 25 passes per second the pair after 1.5 s comes
+    // in the 31st pass.
+    Passes(30, kFlightRate);
     EXPECT_EQ(world->m_GhostNext, 2);
     Pass(kFlightRate);
     EXPECT_EQ(world->m_GhostNext, 4);
