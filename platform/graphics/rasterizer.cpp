@@ -21,6 +21,12 @@ constexpr double kColorOne = double(1 << kColorFractionBits);
 // fixed-point stepping cannot overflow.
 constexpr double kTexelLimit = 1048576.0;
 
+// Rounds half away from zero, as std::llround does, without the library call;
+// callers keep the value well inside the int64_t range.
+int64_t RoundToInt(double value) {
+    return static_cast<int64_t>(value < 0.0 ? value - 0.5 : value + 0.5);
+}
+
 int64_t FloorDiv(int64_t numerator, int64_t denominator) {
     int64_t quotient = numerator / denominator;
     if (numerator % denominator != 0 && numerator < 0) {
@@ -46,6 +52,59 @@ Edge MakeEdge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     edge.c = dy * x0 - dx * y0;
     edge.topLeft = edge.a > 0 || (edge.a == 0 && edge.b > 0);
     return edge;
+}
+
+// Walks one edge down the rows. Per row the edge bounds the span by the
+// first pixel inside it: for an edge with a != 0 that is floor(N / d) with
+// N = -(b * y + c) (plus the fill-rule bias) and d = |a| per pixel. N changes
+// by the same amount every row, so quotient and remainder are carried from
+// row to row with additions; only the start needs a division.
+struct EdgeWalker {
+    int kind = 0;            // +1 bounds the left end, -1 the right end, 0 horizontal
+    int64_t divisor = 1;     // |a| per pixel, > 0
+    int64_t quotient = 0;    // floor(N / divisor)
+    int64_t remainder = 0;   // N - quotient * divisor, in 0 .. divisor - 1
+    int64_t stepQuotient = 0;
+    int64_t stepRemainder = 0;
+    int64_t numerator = 0;   // N itself, for horizontal edges
+    int64_t step = 0;        // change of N per row
+
+    void NextRow() {
+        numerator += step;
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+
+    void Bound(int64_t* left, int64_t* right, bool* empty) const {
+        if (kind > 0) {
+            *left = std::max(*left, quotient + 1);
+        } else if (kind < 0) {
+            *right = std::min(*right, -quotient - 1);
+        } else if (numerator >= 0) {
+            *empty = true;
+        }
+    }
+};
+
+EdgeWalker StartEdge(const Edge& edge, int64_t firstRow) {
+    EdgeWalker walker;
+    const int64_t perPixel = edge.a << kSubPixelBits;
+    walker.numerator = -(edge.b * (firstRow << kSubPixelBits) + edge.c + (edge.topLeft ? 1 : 0));
+    walker.step = -(edge.b << kSubPixelBits);
+    if (perPixel == 0) {
+        return walker;
+    }
+    walker.kind = perPixel > 0 ? 1 : -1;
+    walker.divisor = perPixel > 0 ? perPixel : -perPixel;
+    walker.quotient = FloorDiv(walker.numerator, walker.divisor);
+    walker.remainder = walker.numerator - walker.quotient * walker.divisor;
+    walker.stepQuotient = FloorDiv(walker.step, walker.divisor);
+    walker.stepRemainder = walker.step - walker.stepQuotient * walker.divisor;
+    return walker;
 }
 
 // An attribute as a linear function of the pixel position.
@@ -181,7 +240,10 @@ Shade ChooseShade(const RasterState& state, bool flat, uint32_t flatColor) {
 
 uint32_t PackColor(const RasterVertex& v) {
     auto channel = [](float value) {
-        return static_cast<uint32_t>(std::clamp(std::lround(value), 0L, 255L));
+        if (!(value > 0.0f)) {
+            return 0u;
+        }
+        return static_cast<uint32_t>(std::min<int64_t>(RoundToInt(value), 255));
     };
     return (channel(v.a) << 24) | (channel(v.r) << 16) | (channel(v.g) << 8) | channel(v.b);
 }
@@ -197,21 +259,21 @@ int32_t ToColorFixed(double value) {
         value = 0.0;
     }
     value = std::clamp(value, -kColorLimit, kColorLimit);
-    return static_cast<int32_t>(std::lround(value * kColorOne)) + (1 << (kColorFractionBits - 1));
+    return static_cast<int32_t>(RoundToInt(value * kColorOne)) + (1 << (kColorFractionBits - 1));
 }
 
 int32_t ToColorStep(double perPixel) {
     if (!std::isfinite(perPixel)) {
         return 0;
     }
-    return static_cast<int32_t>(std::lround(std::clamp(perPixel, -256.0, 256.0) * kColorOne));
+    return static_cast<int32_t>(RoundToInt(std::clamp(perPixel, -256.0, 256.0) * kColorOne));
 }
 
 int64_t ToTexelFixed(double value) {
     if (!std::isfinite(value)) {
         return 0;
     }
-    return std::llround(std::clamp(value, -kTexelLimit, kTexelLimit) * kTexelOne);
+    return RoundToInt(std::clamp(value, -kTexelLimit, kTexelLimit) * kTexelOne);
 }
 
 bool Culled(D3DCULL cull, int64_t area) {
@@ -238,8 +300,8 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
         if (!(std::fabs(in[i]->x) <= kMaxCoordinate) || !(std::fabs(in[i]->y) <= kMaxCoordinate)) {
             return 0;
         }
-        fx[i] = std::llround(double(in[i]->x) * (1 << kSubPixelBits));
-        fy[i] = std::llround(double(in[i]->y) * (1 << kSubPixelBits));
+        fx[i] = RoundToInt(double(in[i]->x) * (1 << kSubPixelBits));
+        fy[i] = RoundToInt(double(in[i]->y) * (1 << kSubPixelBits));
     }
     int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
     if (area == 0 || Culled(state.cull, area)) {
@@ -314,22 +376,18 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
         z = builder.Make(in[0]->z, in[1]->z, in[2]->z);
     }
 
+    EdgeWalker walkers[3];
+    for (int i = 0; i < 3; ++i) {
+        walkers[i] = StartEdge(edges[i], firstRow);
+    }
     int64_t covered = 0;
     for (int64_t row = firstRow; row <= lastRow; ++row) {
-        const int64_t y = row << kSubPixelBits;
         int64_t left = clipLeft;
         int64_t right = clipRight - 1;
         bool empty = false;
-        for (const Edge& edge : edges) {
-            const int64_t rest = edge.b * y + edge.c + (edge.topLeft ? 1 : 0);
-            const int64_t perPixel = edge.a << kSubPixelBits;
-            if (perPixel > 0) {
-                left = std::max(left, FloorDiv(-rest, perPixel) + 1);
-            } else if (perPixel < 0) {
-                right = std::min(right, -FloorDiv(-rest, -perPixel) - 1);
-            } else if (rest <= 0) {
-                empty = true;
-            }
+        for (EdgeWalker& walker : walkers) {
+            walker.Bound(&left, &right, &empty);
+            walker.NextRow();
         }
         if (empty || left > right) {
             continue;
