@@ -1,223 +1,309 @@
-// Speed of the software device on the program's typical work: clearing the
-// 1024 x 768 target, one full-screen textured and blended quad (the info
-// screen), and a busy frame of sprites, lines and glyphs. Each benchmark
-// reports its time per frame and per covered pixel (time_per_px).
+// Speed of the software device side by side with Mesa's llvmpipe on the same
+// frames. Every workload is drawn by our device (once with its row workers,
+// once on the calling thread alone) and replayed through OpenGL by two peer
+// processes, one with llvmpipe's default threads and one with
+// LP_NUM_THREADS=0; the clear is also set against a plain memset of the same
+// buffer. Repetitions of all of these are interleaved in random order (the
+// machines change speed in phases), and the table at the end gives the
+// medians and the ratios. The peer's picture of each workload is compared
+// with ours first: a workload whose pictures differ by more than half a level
+// per channel on average shows no ratio.
+//
+//   brelk_bench                      the default run (11 repetitions)
+//   brelk_bench --benchmark_repetitions=21 --benchmark_filter=Busy
+//   brelk_bench --pictures=DIR        also writes both pictures of every
+//                                    workload there as PNG files
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
-#include "device/directx.h"
-#include "drawables/object.h"
-#include "platform/d3d9.h"
-#include "platform/d3dx9.h"
+#include "bench/gl_peer_client.h"
+#include "bench/scene_file.h"
+#include "bench/workloads.h"
+#include "platform/graphics/raster_options.h"
+#include "platform/graphics_platform.h"
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr D3DCOLOR kFieldGreen = 0xFF00A918;
+constexpr double kAgreementLimit = 0.5;  // mean difference per channel, levels
+constexpr double kMinTime = 0.1;         // seconds per repetition of one benchmark
+constexpr const char* kDefaultRepetitions = "--benchmark_repetitions=11";
 
-// A device set up as the program sets it up, with the screen camera.
-class Scene {
+const char* const kOurs = "brelk";
+const char* const kOursOneThread = "brelk_1thread";
+const char* const kPeer = "llvmpipe";
+const char* const kPeerOneThread = "llvmpipe_1thread";
+const char* const kMemset = "memset";
+
+// Mean absolute difference per colour channel (alpha left out: our target
+// has none).
+double MeanDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size() || a.empty()) {
+        return 1e9;
+    }
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            sum += std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF));
+        }
+    }
+    return sum / (double(a.size()) * 3.0);
+}
+
+// Keeps the median of every benchmark while printing as usual.
+class MedianReporter : public benchmark::ConsoleReporter {
 public:
-    Scene() {
-        // The device wrapper creates the device and sets the fixed states; a
-        // window handle without a window presents headless.
-        g_hWnd = reinterpret_cast<HWND>(1);
-        dx = new cDirectX();
-        device = dx->device;
-        device->SetRenderState(D3DRS_ZENABLE, FALSE);
-        D3DXMatrixIdentity(&view);
-        view._22 = -1.0f;
-        view._41 = -kWidth / 2.0f;
-        view._42 = kHeight / 2.0f;
-        view._43 = 0.2f;
-        D3DXMatrixOrthoLH(&projection, float(kWidth), float(kHeight), 0.1f, 1000.0f);
-    }
-    ~Scene() {
-        device->SetTexture(0, nullptr);
-        device->SetStreamSource(0, nullptr, 0, 0);
-        for (IDirect3DVertexBuffer9* buffer : buffers) {
-            buffer->Release();
-        }
-        for (IDirect3DTexture9* texture : textures) {
-            texture->Release();
-        }
-        delete dx;
-        g_hWnd = nullptr;
-    }
-
-    template <typename Vertex>
-    IDirect3DVertexBuffer9* Buffer(const std::vector<Vertex>& vertices, DWORD fvf) {
-        IDirect3DVertexBuffer9* buffer = nullptr;
-        const UINT bytes = UINT(vertices.size() * sizeof(Vertex));
-        device->CreateVertexBuffer(bytes, 0, fvf, D3DPOOL_MANAGED, &buffer, nullptr);
-        void* data = nullptr;
-        buffer->Lock(0, 0, &data, 0);
-        std::memcpy(data, vertices.data(), bytes);
-        buffer->Unlock();
-        buffers.push_back(buffer);
-        return buffer;
-    }
-
-    // A texture with a pattern; alpha either varies over the picture or is opaque.
-    IDirect3DTexture9* Texture(int width, int height, bool translucent) {
-        IDirect3DTexture9* texture = nullptr;
-        device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr);
-        D3DLOCKED_RECT locked{};
-        texture->LockRect(0, &locked, nullptr, 0);
-        for (int y = 0; y < height; ++y) {
-            uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-            for (int x = 0; x < width; ++x) {
-                const uint32_t alpha = translucent ? uint32_t((x * 255) / width) : 0xFF;
-                row[x] = (alpha << 24) | uint32_t(x & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
-        texture->UnlockRect(0);
-        textures.push_back(texture);
-        return texture;
     }
-
-    void Camera(float x, float y) {
-        D3DXMATRIX world;
-        D3DXMatrixTranslation(&world, x, y, 0.0f);
-        device->SetTransform(D3DTS_PROJECTION, &projection);
-        device->SetTransform(D3DTS_VIEW, &view);
-        device->SetTransform(D3DTS_WORLD, &world);
-    }
-
-    cDirectX* dx = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    D3DXMATRIX view;
-    D3DXMATRIX projection;
-    std::vector<IDirect3DVertexBuffer9*> buffers;
-    std::vector<IDirect3DTexture9*> textures;
+    std::map<std::string, double> medians;  // milliseconds
 };
 
-// The sprite quad of a picture: (0, 0) to (right, bottom), texture 0..1.
-std::vector<SpriteVertex> SpriteQuad(float right, float bottom) {
-    return {{0, bottom, 1, 0, 0, 0, 0, 1}, {0, 0, 1, 0, 0, 0, 0, 0}, {right, bottom, 1, 0, 0, 0, 1, 1},
-            {right, 0, 1, 0, 0, 0, 1, 0}};
+struct Peers {
+    std::unique_ptr<GlPeer> all;
+    std::unique_ptr<GlPeer> single;
+    std::string renderer;
+};
+
+std::string PeerProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (self.parent_path() / "brelk_gl_peer").string();
 }
 
-void ReportPixels(benchmark::State& state, double pixelsPerFrame) {
-    state.counters["px_per_frame"] = pixelsPerFrame;
-    state.counters["time_per_px"] = benchmark::Counter(pixelsPerFrame, benchmark::Counter::kIsIterationInvariantRate |
-                                                                           benchmark::Counter::kInvert);
-}
-
-void BM_Clear(benchmark::State& state) {
-    Scene scene;
-    for (auto _ : state) {
-        scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kFieldGreen, 0.0f, 0);
+bool StartPeers(const std::string& sceneFile, Peers* peers) {
+    const std::string program = PeerProgram();
+    std::string error;
+    std::string renderer;
+    peers->all = std::make_unique<GlPeer>();
+    peers->single = std::make_unique<GlPeer>();
+    if (!peers->all->Start(program, sceneFile, false, &peers->renderer, &error) ||
+        !peers->single->Start(program, sceneFile, true, &renderer, &error)) {
+        std::printf("OpenGL peer not available (%s); our device alone is measured\n", error.c_str());
+        peers->all.reset();
+        peers->single.reset();
+        return false;
     }
-    ReportPixels(state, double(kWidth) * kHeight);
-}
-BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
-
-void DrawQuad(benchmark::State& state, float right, float bottom, int textureHeight, bool translucent) {
-    Scene scene;
-    IDirect3DVertexBuffer9* quad = scene.Buffer(SpriteQuad(right, bottom), kSpriteVertexFVF);
-    IDirect3DTexture9* texture = scene.Texture(kWidth, textureHeight, translucent);
-    scene.device->Clear(0, nullptr, D3DCLEAR_TARGET, kFieldGreen, 0.0f, 0);
-    for (auto _ : state) {
-        scene.device->BeginScene();
-        scene.Camera(0, 0);
-        scene.device->SetFVF(kSpriteVertexFVF);
-        scene.device->SetStreamSource(0, quad, 0, sizeof(SpriteVertex));
-        scene.device->SetTexture(0, texture);
-        scene.device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        scene.device->EndScene();
-    }
-    ReportPixels(state, std::floor(right) * std::floor(bottom));
+    return true;
 }
 
-// One quad over the whole screen from a 1024 x 700 picture with varying alpha.
-void BM_FullScreenBlendedQuad(benchmark::State& state) {
-    DrawQuad(state, float(kWidth), float(kHeight), 700, true);
+void RegisterOurs(const std::string& name, const Workload& workload, int threads) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&workload, threads](benchmark::State& state) {
+                                     platform::graphics::SetRasterThreads(threads);
+                                     for (auto _ : state) {
+                                         workload.frame();
+                                     }
+                                     platform::graphics::SetRasterThreads(0);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(kMinTime);
 }
-BENCHMARK(BM_FullScreenBlendedQuad)->Unit(benchmark::kMillisecond);
 
-// The info screen itself: an opaque 1024 x 700 picture on its sprite quad.
-void BM_InfoScreenSprite(benchmark::State& state) {
-    DrawQuad(state, 1023.0f, 699.0f, 700, false);
+void RegisterPeer(const std::string& name, const std::string& workload, GlPeer* peer) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [workload, peer](benchmark::State& state) {
+                                     for (auto _ : state) {
+                                         const double seconds = peer->Frames(workload, 1);
+                                         if (seconds < 0.0) {
+                                             state.SkipWithError("the peer stopped answering");
+                                             break;
+                                         }
+                                         state.SetIterationTime(seconds);
+                                     }
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(kMinTime);
 }
-BENCHMARK(BM_InfoScreenSprite)->Unit(benchmark::kMillisecond);
 
-// 200 sprites of 32 x 32, 60 lines 1 to 4 pixels wide, 50 glyphs.
-void BM_BusyFrame(benchmark::State& state) {
-    constexpr int kSprites = 200;
-    constexpr int kLines = 60;
-    constexpr int kGlyphs = 50;
-    constexpr float kLineLength = 300.0f;
-    constexpr float kGlyphWidth = 9.0f;
-    constexpr float kGlyphHeight = 15.0f;
-    Scene scene;
-    IDirect3DTexture9* ball = scene.Texture(32, 32, true);
-    IDirect3DTexture9* glyphs = scene.Texture(256, 256, true);
-    IDirect3DVertexBuffer9* sprite = scene.Buffer(SpriteQuad(31, 31), kSpriteVertexFVF);
-
-    std::vector<IDirect3DVertexBuffer9*> lines;
-    double pixels = kSprites * 31.0 * 31.0;
-    for (int i = 0; i < kLines; ++i) {
-        const float width = float(1 + i % 4);
-        const float angle = float(i) * 0.11f;
-        const float x1 = 50.0f + float(i * 13 % 600), y1 = 80.0f + float(i * 29 % 500);
-        const float x2 = x1 + kLineLength * std::cos(angle), y2 = y1 + kLineLength * std::sin(angle);
-        const float ox = -std::sin(angle) * width * 0.5f, oy = std::cos(angle) * width * 0.5f;
-        const D3DCOLOR color = 0x80FFFFFF;
-        lines.push_back(scene.Buffer(std::vector<LineVertex>{{x2 + ox, y2 + oy, 1, color},
-                                                             {x1 + ox, y1 + oy, 1, color},
-                                                             {x2 - ox, y2 - oy, 1, color},
-                                                             {x1 - ox, y1 - oy, 1, color}},
-                                     kLineVertexFVF));
-        pixels += kLineLength * width;
-    }
-    std::vector<FontVertex> text;
-    for (int i = 0; i < kGlyphs; ++i) {
-        const float l = 100.0f + i * 8.0f - 0.5f, t = 700.0f - 0.5f;
-        const float r = l + kGlyphWidth, b = t + kGlyphHeight;
-        const float u0 = float(i % 16) / 16.0f, v0 = float(i / 16) / 16.0f;
-        const float u1 = u0 + kGlyphWidth / 256.0f, v1 = v0 + kGlyphHeight / 256.0f;
-        const D3DCOLOR color = 0xFFFFFF00;
-        text.insert(text.end(), {{l, b, 0.9f, 1, color, u0, v1}, {l, t, 0.9f, 1, color, u0, v0},
-                                 {r, b, 0.9f, 1, color, u1, v1}, {r, t, 0.9f, 1, color, u1, v0},
-                                 {r, b, 0.9f, 1, color, u1, v1}, {l, t, 0.9f, 1, color, u0, v0}});
-        pixels += kGlyphWidth * kGlyphHeight;
-    }
-    IDirect3DVertexBuffer9* font = scene.Buffer(text, kFontVertexFVF);
-
-    IDirect3DDevice9* device = scene.device;
-    for (auto _ : state) {
-        device->BeginScene();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, kFieldGreen, 0.0f, 0);
-        for (int i = 0; i < kSprites; ++i) {
-            scene.Camera(float(i * 37 % 990), float(i * 53 % 730));
-            device->SetFVF(kSpriteVertexFVF);
-            device->SetStreamSource(0, sprite, 0, sizeof(SpriteVertex));
-            device->SetTexture(0, ball);
-            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+// A plain fill of a buffer the size of the back buffer, for the clear.
+void RegisterMemset() {
+    benchmark::RegisterBenchmark((std::string(kMemset) + "/Clear").c_str(), [](benchmark::State& state) {
+        std::vector<uint32_t> buffer(size_t(kWidth) * kHeight);
+        int value = 0;
+        for (auto _ : state) {
+            std::memset(buffer.data(), value, buffer.size() * sizeof(uint32_t));
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+            value = (value + 1) & 0xFF;
         }
-        scene.Camera(0, 0);
-        device->SetFVF(kLineVertexFVF);
-        device->SetTexture(0, nullptr);
-        for (IDirect3DVertexBuffer9* line : lines) {
-            device->SetStreamSource(0, line, 0, sizeof(LineVertex));
-            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-        }
-        device->SetFVF(kFontVertexFVF);
-        device->SetStreamSource(0, font, 0, sizeof(FontVertex));
-        device->SetTexture(0, glyphs);
-        device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2 * kGlyphs);
-        device->EndScene();
-    }
-    ReportPixels(state, pixels);
+    })->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
 }
-BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMillisecond);
+
+std::string Ratio(const std::map<std::string, double>& medians, const std::string& a, const std::string& b) {
+    const auto x = medians.find(a);
+    const auto y = medians.find(b);
+    if (x == medians.end() || y == medians.end() || y->second <= 0.0) {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", x->second / y->second);
+    return text;
+}
+
+std::string Milliseconds(const std::map<std::string, double>& medians, const std::string& name) {
+    const auto found = medians.find(name);
+    if (found == medians.end()) {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", found->second);
+    return text;
+}
+
+void PrintTable(const std::vector<Workload>& workloads, const std::map<std::string, double>& medians,
+                const std::map<std::string, double>& agreement) {
+    std::printf("\nMedians in ms; ratios are our time over the peer's (below 1: ours is faster).\n");
+    std::printf("%-15s %9s %9s %9s %9s %8s %8s %8s %8s %7s\n", "workload", "brelk", "brelk-1", "llvmpipe",
+                "llvm-1", "b/llvm", "b/llvm1", "b1/llvm", "b1/llvm1", "diff");
+    for (const Workload& w : workloads) {
+        const std::string ours = std::string(kOurs) + "/" + w.name;
+        const std::string one = std::string(kOursOneThread) + "/" + w.name;
+        const std::string peer = std::string(kPeer) + "/" + w.name;
+        const std::string peerOne = std::string(kPeerOneThread) + "/" + w.name;
+        const auto found = agreement.find(w.name);
+        const bool agrees = found != agreement.end() && found->second < kAgreementLimit;
+        char diff[32] = "-";
+        if (found != agreement.end()) {
+            std::snprintf(diff, sizeof diff, "%.3f", found->second);
+        }
+        auto ratio = [&](const std::string& a, const std::string& b) {
+            return agrees ? Ratio(medians, a, b) : std::string("-");
+        };
+        std::printf("%-15s %9s %9s %9s %9s %8s %8s %8s %8s %7s%s\n", w.name.c_str(), Milliseconds(medians, ours).c_str(),
+                    Milliseconds(medians, one).c_str(), Milliseconds(medians, peer).c_str(),
+                    Milliseconds(medians, peerOne).c_str(), ratio(ours, peer).c_str(), ratio(ours, peerOne).c_str(),
+                    ratio(one, peer).c_str(), ratio(one, peerOne).c_str(), diff,
+                    found != agreement.end() && !agrees ? "  pictures differ" : "");
+    }
+    const std::string memset = std::string(kMemset) + "/Clear";
+    std::printf("Clear over a memset of the same buffer: %s (one thread %s)\n",
+                Ratio(medians, std::string(kOurs) + "/Clear", memset).c_str(),
+                Ratio(medians, std::string(kOursOneThread) + "/Clear", memset).c_str());
+}
+
+void SavePicture(const std::string& folder, const std::string& name, const std::vector<uint32_t>& pixels) {
+    std::string error;
+    if (!platform::SavePixelsPNG(pixels.data(), kWidth, kHeight, folder + "/" + name + ".png", &error)) {
+        std::printf("cannot write %s: %s\n", name.c_str(), error.c_str());
+    }
+}
+
+// The command line with the default repetitions and interleaving unless
+// given, and without our own option (--pictures=DIR), which goes to *pictures.
+std::vector<char*> Arguments(int argc, char** argv, std::vector<std::string>* storage, std::string* pictures) {
+    bool repetitions = false;
+    bool interleaving = false;
+    std::vector<char*> arguments = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--pictures=", 11) == 0) {
+            *pictures = argv[i] + 11;
+            continue;
+        }
+        arguments.push_back(argv[i]);
+        repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+        interleaving = interleaving || std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    }
+    if (!repetitions) {
+        storage->push_back(kDefaultRepetitions);
+        storage->push_back("--benchmark_report_aggregates_only=true");
+    }
+    if (!interleaving) {
+        storage->push_back("--benchmark_enable_random_interleaving=true");
+    }
+    for (std::string& extra : *storage) {
+        arguments.push_back(extra.data());
+    }
+    return arguments;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<std::string> storage;
+    std::string pictures;
+    std::vector<char*> arguments = Arguments(argc, argv, &storage, &pictures);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
+        return 1;
+    }
+
+    Workloads workloads(BRELK_GRAPHICS_DIR);
+    char folder[] = "/tmp/brelk_bench.XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::printf("cannot make a scratch folder\n");
+        return 1;
+    }
+    const std::string sceneFile = std::string(folder) + "/scene.bin";
+
+    // Capture each workload's frame as our device draws it and keep our picture.
+    scene::File file;
+    std::map<std::string, std::vector<uint32_t>> ourPictures;
+    for (const Workload& w : workloads.All()) {
+        const int before = workloads.Capture().Unsupported();
+        workloads.Capture().StartCapture(w.name, &file);
+        w.frame();
+        workloads.Capture().StopCapture();
+        if (workloads.Capture().Unsupported() != before) {
+            std::printf("%s: some calls cannot be replayed; its pictures will differ\n", w.name.c_str());
+        }
+        ourPictures[w.name] = workloads.Pixels();
+    }
+    const bool written = scene::Write(sceneFile, file);
+
+    Peers peers;
+    std::map<std::string, double> agreement;
+    if (written && StartPeers(sceneFile, &peers)) {
+        std::printf("Peer renderer: %s\n", peers.renderer.c_str());
+        for (const Workload& w : workloads.All()) {
+            const std::vector<uint32_t> theirs =
+                peers.all->Picture(w.name, std::string(folder) + "/peer.raw", size_t(kWidth) * kHeight);
+            agreement[w.name] = MeanDifference(ourPictures[w.name], theirs);
+            if (!pictures.empty()) {
+                SavePicture(pictures, w.name + "_brelk", ourPictures[w.name]);
+                SavePicture(pictures, w.name + "_llvmpipe", theirs);
+            }
+        }
+    }
+
+    for (const Workload& w : workloads.All()) {
+        RegisterOurs(std::string(kOurs) + "/" + w.name, w, 0);
+        RegisterOurs(std::string(kOursOneThread) + "/" + w.name, w, 1);
+        if (peers.all) {
+            RegisterPeer(std::string(kPeer) + "/" + w.name, w.name, peers.all.get());
+            RegisterPeer(std::string(kPeerOneThread) + "/" + w.name, w.name, peers.single.get());
+        }
+    }
+    RegisterMemset();
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    PrintTable(workloads.All(), reporter.medians, agreement);
+
+    peers.all.reset();
+    peers.single.reset();
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    return 0;
+}

@@ -22,11 +22,15 @@ inline uint32_t Div255(uint32_t value) {
     return (value + (value >> 8)) >> 8;
 }
 
-// a + (b - a) * f / 256 for every channel, f in 0..255.
+// Half of the 256 the lerp divides by: its results round to nearest.
+constexpr uint32_t kLerpHalf = 0x00800080u;
+
+// a + (b - a) * f / 256 for every channel, f in 0..255, rounded to nearest.
+// Each 16-bit lane holds at most 255 * 256 + 128, so lanes never carry.
 inline uint32_t LerpPixel(uint32_t a, uint32_t b, uint32_t f) {
     const uint32_t g = 256 - f;
-    const uint32_t rb = (((a & kLaneMask) * g + (b & kLaneMask) * f) >> 8) & kLaneMask;
-    const uint32_t ag = (((a >> 8) & kLaneMask) * g + ((b >> 8) & kLaneMask) * f) & ~kLaneMask;
+    const uint32_t rb = (((a & kLaneMask) * g + (b & kLaneMask) * f + kLerpHalf) >> 8) & kLaneMask;
+    const uint32_t ag = (((a >> 8) & kLaneMask) * g + ((b >> 8) & kLaneMask) * f + kLerpHalf) & ~kLaneMask;
     return rb | ag;
 }
 

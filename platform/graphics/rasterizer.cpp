@@ -137,7 +137,7 @@ void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, co
     int64_t first = 0;
     if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
 #if defined(BRELK_SPAN_AVX2)
-        if (HasAvx2()) {
+        if (context.path == SpanPath::Avx2) {
             RowPixelsAvx2<Modulate, B>(context, out, count, values, row, first);
             return;
         }
@@ -154,6 +154,10 @@ template <Shade S, bool Bilinear, BlendKind B, bool Depth>
 void ShadeSpan(const SpanContext& context, uint32_t* out, uint32_t* depthRow, int count, SpanValues values) {
 #if defined(BRELK_SPAN_SSE2)
     if constexpr (!Depth && B != BlendKind::Generic) {
+        if (context.path == SpanPath::Plain) {
+            ScalarSpan<S, Bilinear, B, Depth>(context, out, depthRow, count, values);
+            return;
+        }
         constexpr bool kTextured = S == Shade::Texture || S == Shade::TextureModulate;
         if constexpr (Bilinear && kTextured) {
             if (S == Shade::Texture || context.flatDiffuse) {
@@ -343,6 +347,7 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
     const uint32_t color0 = PackColor(*in[0]);
     context.flatDiffuse = color0 == PackColor(*in[1]) && color0 == PackColor(*in[2]);
     context.flatColor = color0;
+    context.path = CurrentSpanPath();
 
     const Shade shade = ChooseShade(state, context.flatDiffuse, color0);
     const bool depth = target.depth && (state.depthTest || state.depthWrite);

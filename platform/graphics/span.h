@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/raster_options.h"
 #include "platform/graphics/rasterizer.h"
 
 namespace platform::graphics::span {
@@ -24,6 +25,7 @@ struct SpanContext {
     uint32_t alphaMask = 0;
     bool flatDiffuse = false;
     uint32_t flatColor = 0;
+    SpanPath path = SpanPath::Plain;  // the vector code this triangle may use
 };
 
 // Values at the first pixel of a span and their steps per pixel.

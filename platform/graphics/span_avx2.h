@@ -1,5 +1,6 @@
 // The horizontal step of span_sse2.h's filtered texel rows, four pixels at a
-// time with AVX2, for processors that have it (chosen at run time). Same
+// time with AVX2, for processors that have it (chosen at run time, see
+// raster_options.h). Same
 // arithmetic as the SSE2 and scalar spans.
 #pragma once
 
@@ -11,14 +12,11 @@
 
 namespace platform::graphics::span {
 
-inline bool HasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
+// Lerp16 of span_sse2.h on sixteen lanes, rounded to nearest the same way.
 __attribute__((target("avx2"))) inline __m256i Lerp16x16(__m256i a, __m256i b, __m256i f) {
     const __m256i g = _mm256_sub_epi16(_mm256_set1_epi16(256), f);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f)), 8);
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
 }
 
 __attribute__((target("avx2"))) inline __m256i Div255x16x16(__m256i x) {

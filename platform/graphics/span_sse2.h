@@ -20,10 +20,12 @@ inline __m128i Broadcast16(uint32_t value) {
     return _mm_set1_epi16(static_cast<short>(value));
 }
 
-// a * (256 - f) + b * f, shifted down by 8, per 16-bit lane.
+// a * (256 - f) + b * f, divided by 256 and rounded to nearest, per 16-bit
+// lane (at most 255 * 256 + 128 before the shift).
 inline __m128i Lerp16(__m128i a, __m128i b, __m128i f) {
     const __m128i g = _mm_sub_epi16(_mm_set1_epi16(256), f);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), 8);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
 }
 
 // Rounded division by 255 of lanes holding at most 255 * 255.

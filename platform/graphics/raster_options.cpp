@@ -1,0 +1,53 @@
+#include "platform/graphics/raster_options.h"
+
+#include <atomic>
+
+#include "platform/graphics/span_avx2.h"
+
+namespace platform::graphics {
+namespace {
+
+SpanPath Detect() {
+#if defined(BRELK_SPAN_AVX2)
+    if (__builtin_cpu_supports("avx2")) {
+        return SpanPath::Avx2;
+    }
+#endif
+#if defined(BRELK_SPAN_SSE2)
+    return SpanPath::Sse2;
+#else
+    return SpanPath::Plain;
+#endif
+}
+
+std::atomic<SpanPath>& Path() {
+    static std::atomic<SpanPath> path{Detect()};
+    return path;
+}
+
+std::atomic<int> g_threads{0};
+
+}  // namespace
+
+SpanPath BestSpanPath() {
+    static const SpanPath best = Detect();
+    return best;
+}
+
+void SetSpanPath(SpanPath path) {
+    Path().store(int(path) > int(BestSpanPath()) ? BestSpanPath() : path, std::memory_order_relaxed);
+}
+
+SpanPath CurrentSpanPath() {
+    return Path().load(std::memory_order_relaxed);
+}
+
+void SetRasterThreads(int threads) {
+    g_threads.store(threads < 0 ? 0 : threads, std::memory_order_relaxed);
+}
+
+int RasterThreads() {
+    return g_threads.load(std::memory_order_relaxed);
+}
+
+}  // namespace platform::graphics
