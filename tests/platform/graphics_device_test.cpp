@@ -1,7 +1,10 @@
 // The Direct3D object, device creation, resources, reference counts, device
 // loss, presentation and calls from two threads.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -339,6 +342,84 @@ TEST(Multithreaded, DrawingAndCreatingOnTwoThreadsIsSerialised) {
     }
     drawer.join();
     EXPECT_EQ(0, failures.load());
+}
+
+// A present target that, while Present holds the device inside PresentFrame,
+// lets a second thread call the device and notes whether that call finished
+// before PresentFrame returned.
+class InterleavingTarget : public platform::IPresentTarget {
+public:
+    explicit InterleavingTarget(IDirect3DDevice9* device) : m_Device(device) {}
+
+    HRESULT PresentFrame(HWND, const platform::Frame&) override {
+        std::thread other([this] {
+            Signal(&m_Calling);
+            m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            Signal(&m_Done);
+        });
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_Calling; });
+        // The call cannot finish while the device serialises calls, so this
+        // wait only ends early for a device that lets it through.
+        finishedDuringPresent = m_Changed.wait_for(lock, kHoldOff, [this] { return m_Done; });
+        lock.unlock();
+        m_Other = std::move(other);
+        return D3D_OK;
+    }
+    bool IsOccluded(HWND) override { return false; }
+
+    // Waits for the second thread after Present has returned.
+    void Join() {
+        if (m_Other.joinable()) {
+            m_Other.join();
+        }
+    }
+
+    bool finishedDuringPresent = false;
+
+private:
+    static constexpr std::chrono::milliseconds kHoldOff{300};
+
+    void Signal(bool* flag) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        *flag = true;
+        m_Changed.notify_all();
+    }
+
+    IDirect3DDevice9* m_Device;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Calling = false;
+    bool m_Done = false;
+    std::thread m_Other;
+};
+
+struct LockCase {
+    const char* name;
+    DWORD behavior;
+    bool serialised;
+};
+
+// A multithreaded device holds every other thread's call until the current
+// one has returned; a device created without the flag does not.
+TEST(Multithreaded, ACallWaitsWhileAnotherThreadIsInsideTheDevice) {
+    const LockCase cases[] = {
+        {"multithreaded", D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, true},
+        {"single-threaded", D3DCREATE_SOFTWARE_VERTEXPROCESSING, false},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice test(c.behavior, FakeWindow(0x1234));
+        InterleavingTarget target(test.device);
+        platform::SetPresentTarget(&target);
+        EXPECT_EQ(D3D_OK, test.device->Present(nullptr, nullptr, nullptr, nullptr));
+        target.Join();
+        platform::SetPresentTarget(nullptr);
+        EXPECT_EQ(!c.serialised, target.finishedDuringPresent);
+        DWORD blending = TRUE;
+        test.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
+        EXPECT_EQ(DWORD(FALSE), blending);
+    }
 }
 
 }  // namespace

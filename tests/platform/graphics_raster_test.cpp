@@ -464,4 +464,53 @@ TEST(HostileDraws, FarVerticesAndSliverGradientsDrawSafely) {
     }
 }
 
+struct FarCase {
+    const char* name;
+    float reach;       // how far beyond the screen the vertices lie, pixels
+    bool transformed;  // through the drawables' screen camera instead of pretransformed
+};
+
+// A triangle whose corners lie far beyond the screen and whose top edge is
+// row 100: clipped and rasterised it must cover rows 100 to 767 completely,
+// and nothing above.
+TEST(Clipping, FarVerticesStillCoverExactlyTheirPartOfTheScreen) {
+    const FarCase cases[] = {{"1e5 pretransformed", 1e5f, false}, {"1e9 pretransformed", 1e9f, false},
+                             {"1e30 pretransformed", 1e30f, false}, {"1e5 transformed", 1e5f, true},
+                             {"1e9 transformed", 1e9f, true},       {"1e30 transformed", 1e30f, true}};
+    constexpr int kTopRow = 100;
+    for (const FarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDevice test;
+        StartCountingWrites(test.device);
+        const float top = float(kTopRow);
+        DrawTriangles(test.device, {{-c.reach, top}, {c.reach, top}, {0.0f, top + c.reach}}, kOneWrite, c.transformed);
+        const std::vector<uint32_t> pixels = test.Pixels();
+        int above = 0;
+        int inside = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t blue = pixels[size_t(y) * kWidth + x] & 0xFF;
+                if (y < kTopRow) {
+                    above += blue != 0;
+                } else {
+                    inside += blue == 1;
+                }
+            }
+        }
+        EXPECT_EQ(0, above);
+        EXPECT_EQ((kHeight - kTopRow) * kWidth, inside);
+    }
+}
+
+// A far triangle that misses the screen altogether draws nothing.
+TEST(Clipping, FarTriangleBesideTheScreenDrawsNothing) {
+    for (bool transformed : {false, true}) {
+        TestDevice test;
+        StartCountingWrites(test.device);
+        DrawTriangles(test.device, {{-1e30f, -10.0f}, {-20.0f, -1e30f}, {-1e20f, 1e30f}}, kOneWrite, transformed);
+        const WriteCount count = CountWrites(test);
+        EXPECT_EQ(0, count.once + count.more) << (transformed ? "transformed" : "pretransformed");
+    }
+}
+
 }  // namespace

@@ -1,0 +1,227 @@
+// The rasteriser's span code: the bilinear filter's rounding in each of the
+// plain, SSE2 and AVX2 paths, and the three paths drawing the same triangles
+// pixel for pixel.
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics_test_support.h"
+#include "platform/graphics/raster_options.h"
+#include "platform/graphics/rasterizer.h"
+
+namespace {
+
+using namespace graphics_test;
+using platform::graphics::SpanPath;
+
+const char* PathName(SpanPath path) {
+    switch (path) {
+        case SpanPath::Plain:
+            return "plain";
+        case SpanPath::Sse2:
+            return "SSE2";
+        default:
+            return "AVX2";
+    }
+}
+
+// The paths this processor offers, plain first.
+std::vector<SpanPath> AvailablePaths() {
+    std::vector<SpanPath> paths;
+    for (SpanPath path : {SpanPath::Plain, SpanPath::Sse2, SpanPath::Avx2}) {
+        if (int(path) <= int(platform::graphics::BestSpanPath())) {
+            paths.push_back(path);
+        }
+    }
+    return paths;
+}
+
+// Restores the default path whatever a test chose.
+class SpanPathTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::graphics::SetSpanPath(platform::graphics::BestSpanPath()); }
+};
+
+TEST_F(SpanPathTest, ChosenPathIsKeptAndLimitedToWhatTheProcessorHas) {
+    for (SpanPath path : AvailablePaths()) {
+        platform::graphics::SetSpanPath(path);
+        EXPECT_EQ(path, platform::graphics::CurrentSpanPath()) << PathName(path);
+    }
+    platform::graphics::SetSpanPath(SpanPath::Avx2);
+    EXPECT_EQ(platform::graphics::BestSpanPath(), platform::graphics::CurrentSpanPath());
+}
+
+// a + (b - a) * f / 256 per channel, rounded to nearest.
+uint32_t RoundedLerp(uint32_t a, uint32_t b, uint32_t f) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t x = (a >> shift) & 0xFF;
+        const uint32_t y = (b >> shift) & 0xFF;
+        out |= ((x * (256 - f) + y * f + 128) >> 8) << shift;
+    }
+    return out;
+}
+
+uint32_t Modulate(uint32_t texel, uint32_t diffuse) {
+    uint32_t out = texel & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t product = ((texel >> shift) & 0xFF) * ((diffuse >> shift) & 0xFF);
+        out |= ((product + 127) / 255) << shift;
+    }
+    return out;
+}
+
+struct RoundingCase {
+    const char* name;
+    bool across;       // the two texels lie in a column and the fraction runs down the screen
+    D3DCOLOR diffuse;  // white: the texture alone; otherwise texture x diffuse
+};
+
+// Two texels filtered at every fraction 0/256 .. 255/256: pixel i of the
+// 256-pixel strip samples at fraction i, so each pixel must be the rounded
+// lerp; truncation would be half a level dark on average and fail here.
+TEST_F(SpanPathTest, BilinearFilterRoundsToNearestInEveryPath) {
+    constexpr uint32_t kFirst = 0xFF10F080;
+    constexpr uint32_t kSecond = 0x20F01001;
+    constexpr float kLength = 256.0f;
+    const RoundingCase cases[] = {{"along a row", false, 0xFFFFFFFF},
+                                  {"along a row, tinted", false, 0xFFC08040},
+                                  {"down a column", true, 0xFFFFFFFF},
+                                  {"down a column, tinted", true, 0xFFC08040}};
+    for (SpanPath path : AvailablePaths()) {
+        platform::graphics::SetSpanPath(path);
+        for (const RoundingCase& c : cases) {
+            SCOPED_TRACE(std::string(PathName(path)) + ", " + c.name);
+            TestDevice test;
+            SetProgramStates(test.device);
+            test.device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            const int width = c.across ? 1 : 2;
+            const int height = c.across ? 2 : 1;
+            IDirect3DTexture9* texture = MakeTexture(test.device, width, height, {kFirst, kSecond});
+            test.device->SetTexture(0, texture);
+            // Texel coordinate (texels from the first texel's centre) i / 256
+            // at pixel i: 0.25 at the strip's start, 0.75 at its end.
+            auto corner = [&](float along, float side) {
+                const float x = c.across ? side : along;
+                const float y = c.across ? along : side;
+                const float coordinate = 0.25f + along / (2.0f * kLength);
+                return ScreenVertex{x, y, 0, 1, c.diffuse, c.across ? 0.5f : coordinate, c.across ? coordinate : 0.5f};
+            };
+            const std::vector<ScreenVertex> quad = {corner(0, 0), corner(kLength, 0), corner(kLength, 1),
+                                                    corner(0, 1), corner(0, 0), corner(kLength, 1)};
+            ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
+            const std::vector<uint32_t> pixels = test.Pixels();
+            int wrong = 0;
+            for (uint32_t i = 0; i < uint32_t(kLength); ++i) {
+                uint32_t expected = RoundedLerp(kFirst, kSecond, i);
+                if (c.diffuse != 0xFFFFFFFF) {
+                    expected = Modulate(expected, c.diffuse);
+                }
+                expected |= 0xFF000000u;  // the target has no alpha
+                const uint32_t actual = c.across ? pixels[size_t(i) * kWidth] : pixels[i];
+                if (actual != expected && wrong++ < 3) {
+                    ADD_FAILURE() << "pixel " << i << ": " << std::hex << actual << " instead of " << expected;
+                }
+            }
+            EXPECT_EQ(0, wrong);
+            test.device->SetTexture(0, nullptr);
+            texture->Release();
+        }
+    }
+}
+
+using platform::graphics::RasterState;
+using platform::graphics::RasterVertex;
+using platform::graphics::RenderTarget;
+
+// Random triangles of every kind the device draws (flat and shaded colour,
+// textured with and without modulation, nearest and bilinear, wrapped and
+// clamped, unblended, blended by source alpha and by other factors, with and
+// without depth), drawn straight through the rasteriser.
+std::vector<uint32_t> DrawRandomTriangles(SpanPath path) {
+    platform::graphics::SetSpanPath(path);
+    std::vector<uint32_t> color(size_t(kWidth) * kHeight, 0xFF102030);
+    std::vector<uint32_t> depth(size_t(kWidth) * kHeight, 0xFFFFFF);
+    std::mt19937 random(7);
+    std::vector<uint32_t> texels(64 * 32);
+    for (uint32_t& texel : texels) {
+        texel = random();
+    }
+    RenderTarget target{color.data(), depth.data(), kWidth, kHeight, 0xFF000000u};
+    std::uniform_real_distribution<float> position(-100.0f, 1100.0f), offset(-40.0f, 40.0f);
+    std::uniform_real_distribution<float> channel(0.0f, 255.0f), coordinate(-2.0f, 2.0f);
+    auto chance = [&random](int percent) { return int(random() % 100) < percent; };
+    for (int i = 0; i < 3000; ++i) {
+        RasterState state;
+        state.clipRight = kWidth;
+        state.clipBottom = kHeight;
+        if (chance(70)) {
+            state.texture = platform::graphics::TextureView{texels.data(), 64, 32};
+            state.combine = platform::graphics::StageCombine{true, chance(70), true, chance(20)};
+        }
+        state.bilinear = chance(80);
+        state.addressU = chance(15) ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+        state.addressV = chance(15) ? D3DTADDRESS_MIRROR : D3DTADDRESS_WRAP;
+        state.blend = chance(70);
+        const bool additive = chance(10);
+        state.srcBlend = additive ? D3DBLEND_ONE : D3DBLEND_SRCALPHA;
+        state.destBlend = additive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA;
+        state.depthTest = chance(10);
+        state.depthWrite = state.depthTest;
+        const bool flat = chance(60);
+        const bool rows = chance(50);  // texture rows along the screen's rows
+        const float x = position(random), y = position(random);
+        const uint32_t flatColor = random();
+        auto vertex = [&] {
+            RasterVertex v{x + offset(random), y + offset(random), 0.5f, 0, 0, 0, 0, coordinate(random),
+                           coordinate(random)};
+            const uint32_t c = flat ? flatColor : uint32_t(random());
+            v.a = float(c >> 24);
+            v.r = flat ? float((c >> 16) & 0xFF) : channel(random);
+            v.g = float((c >> 8) & 0xFF);
+            v.b = float(c & 0xFF);
+            return v;
+        };
+        RasterVertex a = vertex(), b = vertex(), c = vertex();
+        if (rows) {
+            // Whole-pixel corners, v following the rows only and u changing
+            // by less than a texel per pixel, all exact in binary: the spans
+            // that filter whole texel rows, as sprites and glyphs draw.
+            for (RasterVertex* v : {&a, &b, &c}) {
+                v->x = std::round(v->x);
+                v->y = std::round(v->y);
+                v->u = std::round(v->u * 64.0f) / 64.0f;
+            }
+            a.v = std::round(a.v * 64.0f) / 64.0f;
+            b.v = a.v + (b.y - a.y) / 64.0f;
+            c.v = a.v + (c.y - a.y) / 64.0f;
+            b.u = a.u + (b.x - a.x) / 128.0f;
+            c.u = a.u + (c.x - a.x) / 128.0f;
+        }
+        platform::graphics::DrawTriangle(a, b, c, state, target);
+    }
+    color.insert(color.end(), depth.begin(), depth.end());
+    return color;
+}
+
+TEST_F(SpanPathTest, EveryPathDrawsTheSameTrianglesPixelForPixel) {
+    const std::vector<uint32_t> plain = DrawRandomTriangles(SpanPath::Plain);
+    for (SpanPath path : AvailablePaths()) {
+        const std::vector<uint32_t> pixels = DrawRandomTriangles(path);
+        ASSERT_EQ(plain.size(), pixels.size());
+        size_t differing = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            if (plain[i] != pixels[i] && differing++ == 0) {
+                first = i;
+            }
+        }
+        EXPECT_EQ(0u, differing) << PathName(path) << " differs from the plain path, first at pixel " << first
+                                 << ": " << std::hex << pixels[first] << " instead of " << plain[first];
+    }
+}
+
+}  // namespace
