@@ -8,19 +8,10 @@
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
-constexpr int kStartEvent = 0;
-constexpr int kStopEvent = 1;
-constexpr int kStepEvent = 2;
-constexpr int kLeftEvent = 5;
-constexpr int kRightEvent = 6;
-constexpr int kEndEvent = 10;
-constexpr int kResetEvent = 11;
-constexpr int kInfoEvent = 17;
-
-constexpr int kVentilatorMode = 1;
 // The launch angle is stepped only while it is inside pi/8 on either side;
 // one step may pass that bound, so the angle ends at +-0.4.
 constexpr double kAimBound = 0.39269908169872414;

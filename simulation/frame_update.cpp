@@ -15,14 +15,11 @@
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 #include "simulation/vector_system.h"
 
 namespace {
 
-constexpr int kSpringMode = 0;
-constexpr int kVentilatorMode = 1;
-constexpr int kRestMode = 2;
-constexpr int kMovementMode = 3;
 
 // Ball B rests this far below the top of the relaxed spring.
 constexpr int kRestOnSpring = 3;

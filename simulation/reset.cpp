@@ -6,13 +6,10 @@
 #include "drawables/sprite.h"
 #include "gui/gui.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
-constexpr int kSpringMode = 0;
-constexpr int kVentilatorMode = 1;
-constexpr int kRestMode = 2;
-constexpr int kMovementMode = 3;
 constexpr float kFarAway = 1000.0f;
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gui/viewport.h"
 #include "simulation/language_manager.h"
 #include "simulation/vector_system.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ constexpr float kArrowButtonScale = 0.5f;
 // Radio groups.
 constexpr int kLanguageGroup = 16;
 constexpr int kModeGroup = 18;
-
-// Event ids of the push buttons.
-constexpr int kStartEvent = 0;
-constexpr int kStopEvent = 1;
-constexpr int kStepEvent = 2;
-constexpr int kLeftEvent = 5;
-constexpr int kRightEvent = 6;
-constexpr int kEndEvent = 10;
-constexpr int kResetEvent = 11;
-constexpr int kInfoEvent = 17;
 
 // Slider ranges and start values.
 constexpr float kSpeedMin = 60.0f;
@@ -81,8 +72,6 @@ constexpr float kDirectionLineWidth = 4.0f;
 constexpr D3DCOLOR kInvisible = 0x00000000;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 1000.0f;
-
-constexpr int kNoMode = 255;
 
 // The language names, also the fixed texts of the language labels.
 constexpr const char* kGerman = "Deutsch";
@@ -527,36 +516,35 @@ cSimulation::cSimulation() {
 }
 
 cSimulation::~cSimulation() {
-    ReleaseAll();
+    ReleaseAll(false);
 }
 
 void cSimulation::Teardown() {
+    ReleaseAll(true);
+}
+
+// The world's own parts in their order, each stage followed by its log line
+// when asked; then every drawable and widget of the scene.
+void cSimulation::ReleaseAll(bool logStages) {
+    auto stage = [logStages](const char* line) {
+        if (logStages) {
+            g_log << line << std::endl;
+        }
+    };
     Destroy(m_VectorSystem);
     // The diagram owned these.
     m_DirectionLine = nullptr;
     m_VelocityArrowB = nullptr;
     m_ComponentArrow = nullptr;
     m_HorizontalArrow = nullptr;
-    g_log << "VS1 freigegeben..." << std::endl;
+    stage("VS1 freigegeben...");
     Destroy(m_VelocityArrowA);
-    g_log << "Vec1 freigegeben..." << std::endl;
+    stage("Vec1 freigegeben...");
     Destroy(m_LanguageManager);
-    g_log << "LM freigegeben..." << std::endl;
+    stage("LM freigegeben...");
     Destroy(m_GUI);
-    g_log << "GUI freigegeben..." << std::endl;
-    g_log << "mainVP..." << std::endl;
-    ReleaseAll();
-}
-
-void cSimulation::ReleaseAll() {
-    Destroy(m_VectorSystem);
-    m_DirectionLine = nullptr;
-    m_VelocityArrowB = nullptr;
-    m_ComponentArrow = nullptr;
-    m_HorizontalArrow = nullptr;
-    Destroy(m_VelocityArrowA);
-    Destroy(m_LanguageManager);
-    Destroy(m_GUI);
+    stage("GUI freigegeben...");
+    stage("mainVP...");
     // The lists hold no objects of their own: every element is in m_Created.
     m_SpringLines = {};
     m_Ghosts = {};

@@ -169,8 +169,9 @@ public:
     cArrow* m_HorizontalArrow = nullptr;
 
 private:
-    // Releases every object still held; nothing twice.
-    void ReleaseAll();
+    // Releases every object still held, nothing twice; with a log line after
+    // each of Teardown's stages when asked.
+    void ReleaseAll(bool logStages);
 
     // The steps of a pass.
     void SelectMode();
