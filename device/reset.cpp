@@ -1,0 +1,87 @@
+#include "device/reset.h"
+
+#include <new>
+#include <ostream>
+
+#include "app/globals.h"
+#include "app/log.h"
+#include "device/directx.h"
+#include "drawables/font.h"
+#include <d3d9.h>
+
+namespace {
+
+constexpr UINT kBackBufferWidth = 1024;
+constexpr UINT kBackBufferHeight = 768;
+constexpr const char* kFont12File = ".\\Graphics\\Arial12.FNT";
+constexpr const char* kFont14BFile = ".\\Graphics\\Arial14B.FNT";
+
+// Ends the font's life in place: its texture and vertex buffer are released,
+// the storage stays where every holder of the pointer expects it.
+void ReleaseFont(cFont* font) {
+    if (font) {
+        font->~cFont();
+    }
+}
+
+// Builds the font again in the same storage, so that the labels and the
+// diagram keep drawing through the pointer they were given.
+void ReloadFont(cFont* font, IDirect3DDevice9* device, const char* fileName) {
+    if (font) {
+        new (font) cFont(device, fileName);
+    }
+}
+
+}  // namespace
+
+bool ResetDevice() {
+    if (!g_dx || !g_dx->device) {
+        return false;
+    }
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = kBackBufferWidth;
+    parameters.BackBufferHeight = kBackBufferHeight;
+    parameters.BackBufferFormat = D3DFMT_UNKNOWN;
+    parameters.BackBufferCount = 0;
+    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+    parameters.MultiSampleQuality = 0;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = g_dx->window;
+    parameters.Windowed = g_dx->windowed ? TRUE : FALSE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    parameters.FullScreen_RefreshRateInHz = 0;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    if (!CheckHR(g_dx->device->Reset(&parameters), "Reset Device")) {
+        return false;
+    }
+    g_log << "* Device reseted" << std::endl;
+    return true;
+}
+
+bool CheckDevice() {
+    // Without a device (its creation failed) nothing may be drawn at all.
+    if (!g_dx || !g_dx->device) {
+        return false;
+    }
+    IDirect3DDevice9* device = g_dx->device;
+    const HRESULT state = device->TestCooperativeLevel();
+    if (state == D3DERR_DEVICELOST) {
+        return false;
+    }
+    if (state != D3DERR_DEVICENOTRESET) {
+        return true;
+    }
+
+    g_log << "* Device ready to reset" << std::endl;
+    ReleaseFont(g_font12);
+    ReleaseFont(g_font14B);
+    // A failed reset leaves the device ready to be reset; the next idle pass
+    // tries again, with the fonts released and loaded once more.
+    ResetDevice();
+    g_dx->InitStates();
+    ReloadFont(g_font12, device, kFont12File);
+    ReloadFont(g_font14B, device, kFont14BFile);
+    return true;
+}
