@@ -1,0 +1,76 @@
+#include "app/main_loop.h"
+
+#include "app/globals.h"
+#include "device/directx.h"
+#include "device/reset.h"
+#include "simulation/simulation.h"
+#include <d3d9.h>
+
+namespace {
+
+constexpr DWORD kLostDevicePauseMs = 100;
+
+int64_t ReadCounter() {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+// The next message: polled while active, waited for while inactive. True
+// when one was retrieved (GetMessageA's 0 for WM_QUIT counts as none).
+bool RetrieveMessage(MSG* message) {
+    if (g_active) {
+        return PeekMessageA(message, nullptr, 0, 0, PM_REMOVE) != 0;
+    }
+    return GetMessageA(message, nullptr, 0, 0) != 0;
+}
+
+void HandleMessage(HWND window, HACCEL accelerators, MSG* message) {
+    if (window && accelerators && TranslateAcceleratorA(window, accelerators, message)) {
+        return;
+    }
+    TranslateMessage(message);
+    DispatchMessageA(message);
+}
+
+}  // namespace
+
+void RenderPass(int64_t counterFrequency) {
+    if (!g_world || !g_dx || !g_dx->device) {
+        return;
+    }
+    IDirect3DDevice9* device = g_dx->device;
+    const int64_t start = ReadCounter();
+    device->BeginScene();
+    g_gui = g_world->m_GUI;
+    g_world->FrameUpdate();
+    device->EndScene();
+    CheckHR(device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
+    const int64_t ticks = ReadCounter() - start;
+    if (ticks != 0) {
+        g_frameRate = static_cast<double>(counterFrequency) / static_cast<double>(ticks);
+    }
+}
+
+WPARAM RunMessageLoop(HWND window, HACCEL accelerators) {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+
+    MSG message{};
+    message.message = WM_NULL;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    while (message.message != WM_QUIT) {
+        if (RetrieveMessage(&message)) {
+            HandleMessage(window, accelerators, &message);
+            continue;
+        }
+        if (!CheckDevice()) {
+            Sleep(kLostDevicePauseMs);
+            continue;
+        }
+        if (g_active) {
+            RenderPass(frequency.QuadPart);
+        }
+    }
+    return message.wParam;
+}

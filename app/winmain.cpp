@@ -1,0 +1,172 @@
+// The program's entry: opens the log, makes the window, the device and the
+// shared drawing resources, has the world built behind the loading screen,
+// runs the message loop and tears everything down again in a fixed order,
+// writing a log line after each stage.
+#include <ostream>
+
+#include "app/globals.h"
+#include "app/loading.h"
+#include "app/log.h"
+#include "app/main_loop.h"
+#include "app/window_procedure.h"
+#include "device/directx.h"
+#include "drawables/font.h"
+#include "drawables/line.h"
+#include "drawables/texture_cache.h"
+#include "simulation/simulation.h"
+#include <d3dx9.h>
+#include <windows.h>
+
+namespace {
+
+constexpr const char* kLogFile = "Log.txt";
+constexpr const char* kClassName = "BrelkSimul";
+constexpr const char* kTitle = "Brelk";
+constexpr WORD kIconResource = 102;
+constexpr WORD kAcceleratorResource = 4;
+constexpr int kWindowX = 10;
+constexpr int kWindowY = 10;
+constexpr LONG kPictureWidth = 1024;
+constexpr LONG kPictureHeight = 768;
+constexpr size_t kProgressTextSize = 30;
+
+constexpr const char* kFont12File = ".\\Graphics\\Arial12.FNT";
+constexpr const char* kFont14BFile = ".\\Graphics\\Arial14B.FNT";
+
+// The line the loading screen re-shapes for every stroke of its picture.
+constexpr float kProgressLineWidth = 2.0f;
+constexpr D3DCOLOR kProgressLineColor = 0xff000000;
+constexpr float kNearPlane = 0.1f;
+constexpr float kFarPlane = 1000.0f;
+
+bool RegisterWindowClass(HINSTANCE instance) {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = WndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+    windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassExA(&windowClass) != 0;
+}
+
+// A window whose client area is the 1024 x 768 picture.
+HWND CreateMainWindow(HINSTANCE instance) {
+    RECT rect = {0, 0, kPictureWidth, kPictureHeight};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, kClassName, kTitle, WS_OVERLAPPEDWINDOW, kWindowX, kWindowY,
+                           rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+}
+
+// The progress line in screen pixels: origin top left, y downwards.
+void CreateProgressLine(IDirect3DDevice9* device) {
+    g_progressLine = new cLine(device, kProgressLineWidth, 300.0f, 350.0f, 724.0f, 350.0f, kProgressLineColor);
+    D3DXMatrixOrthoLH(&g_progressLine->m_matProjection, static_cast<float>(kPictureWidth),
+                      static_cast<float>(kPictureHeight), kNearPlane, kFarPlane);
+    g_progressLine->SetViewSize(kPictureWidth, kPictureHeight);
+}
+
+// Everything drawn needs the device: without one (its creation failed and
+// posted the quit message) none of it is made, and the loop ends at once.
+void CreateDrawingResources() {
+    IDirect3DDevice9* device = g_dx->device;
+    if (!device) {
+        return;
+    }
+    CreateProgressLine(device);
+    g_textureCache = new cTextureCache(device);
+    g_font12 = new cFont(device, kFont12File);
+    g_font14B = new cFont(device, kFont14BFile);
+}
+
+void ReleaseWorld() {
+    if (!g_world) {
+        return;
+    }
+    g_world->Teardown();
+    delete g_world;
+    g_world = nullptr;
+    g_gui = nullptr;
+}
+
+void ReleaseDrawingResources() {
+    delete[] g_progressText;
+    g_progressText = nullptr;
+    delete g_font12;
+    g_font12 = nullptr;
+    delete g_font14B;
+    g_font14B = nullptr;
+    delete g_progressLine;
+    g_progressLine = nullptr;
+    delete g_textureCache;
+    g_textureCache = nullptr;
+}
+
+void ReleaseWindow(HINSTANCE instance, HACCEL accelerators) {
+    if (accelerators) {
+        DestroyAcceleratorTable(accelerators);
+    }
+    // After the close box the window is already gone and this fails.
+    if (DestroyWindow(g_hWnd)) {
+        g_log << "+ Window Destroyed" << std::endl;
+    } else {
+        g_log << "Fehler bei DestroyWindows " << static_cast<uint32_t>(GetLastError()) << std::endl;
+    }
+    g_hWnd = nullptr;
+    if (UnregisterClassA(kClassName, instance)) {
+        g_log << "+ Unregistered Class" << std::endl;
+    } else {
+        g_log << "Fehler bei UnregisterClass!" << std::endl;
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/, int /*nShowCmd*/) {
+    g_log.Open(kLogFile);
+    g_log << "...und los gehts..." << std::endl;
+
+    if (!RegisterWindowClass(hInstance)) {
+        g_log << "- Fehler bei RegisterClass" << std::endl;
+        return static_cast<int>(GetLastError());
+    }
+    g_log << "* RegisterClass erfolgreich ausgef\xFChrt" << std::endl;
+
+    g_hWnd = CreateMainWindow(hInstance);
+    if (!g_hWnd) {
+        g_log << "- Fehler bei RegisterClass" << std::endl;
+        return static_cast<int>(GetLastError());
+    }
+    g_log << "* CreateWindow erfolgreich ausgef\xFChrt" << std::endl;
+
+    ShowWindow(g_hWnd, SW_SHOW);
+    HACCEL accelerators = LoadAcceleratorsA(hInstance, MAKEINTRESOURCEA(kAcceleratorResource));
+    g_progressText = new char[kProgressTextSize]{};
+    g_dx = new cDirectX();
+    CreateDrawingResources();
+    g_gui = nullptr;
+    g_world = nullptr;
+    if (g_dx->device) {
+        LoadWorld();
+    }
+
+    g_frameRate = 0.0;
+    g_active = true;
+    const WPARAM exitCode = RunMessageLoop(g_hWnd, accelerators);
+
+    ReleaseWorld();
+    g_log << "Undulation beendet..." << std::endl;
+    ReleaseDrawingResources();
+    g_log << "Restlichen Speicher freigegeben..." << std::endl;
+    delete g_dx;
+    g_dx = nullptr;
+    g_log << "DirectX beendet...FERTIG!" << std::endl;
+    ReleaseWindow(hInstance, accelerators);
+    return static_cast<int>(exitCode);
+}
