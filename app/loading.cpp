@@ -10,10 +10,17 @@
 #include "drawables/line.h"
 #include "simulation/simulation.h"
 #include <d3d9.h>
+#include <d3dx9.h>
 
 namespace {
 
 constexpr size_t kProgressTextSize = 30;
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
+constexpr float kNearPlane = 0.1f;
+constexpr float kFarPlane = 1000.0f;
+constexpr float kProgressLineWidth = 2.0f;
+constexpr D3DCOLOR kProgressLineColor = 0xff000000;
 constexpr DWORD kFramePauseMs = 100;
 
 constexpr D3DCOLOR kBackgroundColor = 0xFF00A918;
@@ -71,6 +78,12 @@ void DrawBar(cLine* line, float percent) {
 }
 
 }  // namespace
+
+void CreateProgressLine(IDirect3DDevice9* device) {
+    g_progressLine = new cLine(device, kProgressLineWidth, 300.0f, 350.0f, 724.0f, 350.0f, kProgressLineColor);
+    D3DXMatrixOrthoLH(&g_progressLine->m_matProjection, kScreenWidth, kScreenHeight, kNearPlane, kFarPlane);
+    g_progressLine->SetViewSize(static_cast<int>(kScreenWidth), static_cast<int>(kScreenHeight));
+}
 
 float ProgressPercent(int32_t bytesLoaded, int32_t bytesExpected) {
     return static_cast<float>(bytesLoaded * 100.0 / bytesExpected);

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+#include <d3d9.h>
 #include <windows.h>
+
+// Creates g_progressLine on the device: the line the loading screen
+// re-shapes for every stroke, in screen pixels (origin top left, y down).
+void CreateProgressLine(IDirect3DDevice9* device);
 
 // Builds the world into g_world while LoadingThread draws; logs the byte
 // total; returns once the loading thread has ended.

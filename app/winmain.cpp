@@ -14,7 +14,6 @@
 #include "drawables/line.h"
 #include "drawables/texture_cache.h"
 #include "simulation/simulation.h"
-#include <d3dx9.h>
 #include <windows.h>
 
 namespace {
@@ -32,12 +31,6 @@ constexpr size_t kProgressTextSize = 30;
 
 constexpr const char* kFont12File = ".\\Graphics\\Arial12.FNT";
 constexpr const char* kFont14BFile = ".\\Graphics\\Arial14B.FNT";
-
-// The line the loading screen re-shapes for every stroke of its picture.
-constexpr float kProgressLineWidth = 2.0f;
-constexpr D3DCOLOR kProgressLineColor = 0xff000000;
-constexpr float kNearPlane = 0.1f;
-constexpr float kFarPlane = 1000.0f;
 
 bool RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass{};
@@ -62,14 +55,6 @@ HWND CreateMainWindow(HINSTANCE instance) {
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, kClassName, kTitle, WS_OVERLAPPEDWINDOW, kWindowX, kWindowY,
                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
-}
-
-// The progress line in screen pixels: origin top left, y downwards.
-void CreateProgressLine(IDirect3DDevice9* device) {
-    g_progressLine = new cLine(device, kProgressLineWidth, 300.0f, 350.0f, 724.0f, 350.0f, kProgressLineColor);
-    D3DXMatrixOrthoLH(&g_progressLine->m_matProjection, static_cast<float>(kPictureWidth),
-                      static_cast<float>(kPictureHeight), kNearPlane, kFarPlane);
-    g_progressLine->SetViewSize(kPictureWidth, kPictureHeight);
 }
 
 // Everything drawn needs the device: without one (its creation failed and

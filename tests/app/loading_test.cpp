@@ -1,0 +1,209 @@
+#include "app/loading.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/globals.h"
+#include "app/log.h"
+#include "device/directx.h"
+#include "drawables/font.h"
+#include "drawables/line.h"
+#include "drawables/texture_cache.h"
+#include "platform/graphics_platform.h"
+#include "simulation/simulation.h"
+#include "support/reference_frames.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The byte total the loading screen was first made for; the percentages of
+// the edge cases below are taken against it.
+constexpr int32_t kOriginalTotal = 1679023;
+
+constexpr uint32_t kBackground = 0xFF00A918;
+constexpr uint32_t kFrameColour = 0xFF111133;
+constexpr uint32_t kBarColour = 0xFF2233EE;
+
+struct PercentCase {
+    int32_t loaded;
+    float percent;
+    float barEnd;
+    const char* text;
+};
+
+TEST(ProgressFrame, PercentBarEndAndTextFollowTheBytesLoaded) {
+    const PercentCase cases[] = {
+        {0, 0.0f, 300.0f, "Wird geladen: 0 % fertig"},
+        {kOriginalTotal, 100.0f, 723.0f, "Wird geladen: 100 % fertig"},
+        {1000000, 59.558445f, 551.93225f, "Wird geladen: 60 % fertig"},
+        {2 * kOriginalTotal, 200.0f, 1146.0f, "Wird geladen: 200 % fertig"},
+    };
+    char text[30];
+    g_progressText = text;
+    for (const PercentCase& c : cases) {
+        const float percent = ProgressPercent(c.loaded, kOriginalTotal);
+        EXPECT_FLOAT_EQ(percent, c.percent) << c.loaded;
+        EXPECT_FLOAT_EQ(ProgressBarEnd(percent), c.barEnd) << c.loaded;
+        FormatProgressText(percent);
+        EXPECT_STREQ(text, c.text);
+    }
+    g_progressText = nullptr;
+}
+
+TEST(ProgressFrame, TextIsCutToItsThirtyBytes) {
+    char buffer[40];
+    std::memset(buffer, 'x', sizeof(buffer));
+    g_progressText = buffer;
+    FormatProgressText(123456789.0f);
+    EXPECT_STREQ(buffer, "Wird geladen: 123456792 % fer");
+    EXPECT_EQ(buffer[30], 'x');  // nothing written beyond the 30 bytes
+    g_progressText = nullptr;
+}
+
+TEST(ProgressFrame, CommittedPictureSetEndsAtOneHundredPercent) {
+    EXPECT_FLOAT_EQ(ProgressPercent(g_bytesExpected, g_bytesExpected), 100.0f);
+}
+
+// The shared drawing resources of start-up on a device of their own, in a
+// working folder that holds the committed picture set as .\Graphics.
+class LoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_OldFolder = std::filesystem::current_path();
+        std::filesystem::create_directory_symlink(BRELK_GRAPHICS_DIR, m_Dir.Path() / "Graphics");
+        std::filesystem::current_path(m_Dir.Path());
+        g_log.Open("Log.txt");
+        g_hWnd = reinterpret_cast<HWND>(0x1);
+        g_dx = new cDirectX();
+        ASSERT_NE(g_dx->device, nullptr);
+        g_progressText = new char[30]{};
+        CreateProgressLine(g_dx->device);
+        g_textureCache = new cTextureCache(g_dx->device);
+        g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
+        g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+    }
+
+    void TearDown() override {
+        if (g_world) {
+            g_world->Teardown();
+            delete g_world;
+            g_world = nullptr;
+        }
+        g_eventWorld = nullptr;
+        delete[] g_progressText;
+        delete g_font12;
+        delete g_font14B;
+        delete g_progressLine;
+        delete g_textureCache;
+        delete g_dx;
+        g_progressText = nullptr;
+        g_font12 = g_font14B = nullptr;
+        g_progressLine = nullptr;
+        g_textureCache = nullptr;
+        g_dx = nullptr;
+        g_hWnd = nullptr;
+        g_log.Close();
+        std::filesystem::current_path(m_OldFolder);
+    }
+
+    static Picture Presented() {
+        Picture picture;
+        picture.pixels = platform::ReadBackBuffer(g_dx->device, &picture.width, &picture.height);
+        return picture;
+    }
+
+    TempDir m_Dir;
+    std::filesystem::path m_OldFolder;
+};
+
+TEST_F(LoadingTest, ProgressFrameIsDrawnAsDesigned) {
+    DrawProgressFrame(ProgressPercent(1000000, kOriginalTotal));
+    const Picture frame = Presented();
+    ASSERT_EQ(frame.width, 1024);
+    EXPECT_EQ(frame.At(10, 10), kBackground);
+    EXPECT_EQ(frame.At(1000, 700), kBackground);
+    // The frame's four strokes, two pixels wide.
+    EXPECT_EQ(frame.At(500, 349), kFrameColour);
+    EXPECT_EQ(frame.At(500, 350), kFrameColour);
+    EXPECT_EQ(frame.At(600, 370), kFrameColour);
+    EXPECT_EQ(frame.At(299, 360), kFrameColour);
+    EXPECT_EQ(frame.At(724, 360), kFrameColour);
+    EXPECT_EQ(frame.At(500, 348), kBackground);
+    // The bar, 18 pixels high, from 301 to 551.9.
+    EXPECT_EQ(frame.At(301, 351), kBarColour);
+    EXPECT_EQ(frame.At(551, 368), kBarColour);
+    EXPECT_EQ(frame.At(552, 360), kBackground);
+    EXPECT_EQ(frame.At(400, 369), kFrameColour);  // the bottom stroke, just below the bar
+    // The red text "Wird geladen: 60 % fertig" in the bold font at (370, 300).
+    int red = 0;
+    for (int y = 295; y < 330; ++y) {
+        for (int x = 360; x < 700; ++x) {
+            red += frame.At(x, y) == 0xFFFF0000 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(frame.At(369, 310), kBackground);
+    ExpectMatchesReference(frame, std::string(BRELK_APP_REFERENCE_DIR) + "/loading_60.png");
+}
+
+TEST_F(LoadingTest, BarAtTheEndsOfTheRange) {
+    DrawProgressFrame(0.0f);
+    Picture frame = Presented();
+    EXPECT_EQ(frame.At(300, 360), kBarColour);  // a stub one pixel long, pointing left
+    EXPECT_EQ(frame.At(301, 360), kBackground);
+
+    DrawProgressFrame(100.0f);
+    frame = Presented();
+    EXPECT_EQ(frame.At(722, 360), kBarColour);  // ends at 723, one pixel inside the frame
+    EXPECT_EQ(frame.At(723, 360), kFrameColour);
+}
+
+TEST_F(LoadingTest, ThreadDrawsUntilTheFlagIsClearedThenEnds) {
+    platform::StartDrawRecord(g_dx->device);
+    g_bytesLoaded = 0;
+    g_loading = true;
+    HANDLE thread = CreateThread(nullptr, 0, LoadingThread, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (platform::GetDrawRecord(g_dx->device).presents < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    g_loading = false;
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+    const platform::DrawRecord record = platform::GetDrawRecord(g_dx->device);
+    platform::StopDrawRecord(g_dx->device);
+    EXPECT_GE(record.presents, 2);
+    EXPECT_EQ(record.clears, record.presents);
+    EXPECT_STREQ(g_progressText, "Wird geladen: 0 % fertig");
+}
+
+TEST_F(LoadingTest, ThreadWithTheFlagAlreadyClearedDrawsNothing) {
+    platform::StartDrawRecord(g_dx->device);
+    g_loading = false;
+    EXPECT_EQ(LoadingThread(nullptr), 0u);
+    EXPECT_EQ(platform::GetDrawRecord(g_dx->device).presents, 0);
+    platform::StopDrawRecord(g_dx->device);
+}
+
+TEST_F(LoadingTest, LoadWorldBuildsTheWorldAndLogsTheTotalOnceAfterTheLastPicture) {
+    LoadWorld();
+    ASSERT_NE(g_world, nullptr);
+    EXPECT_FALSE(g_loading.load());
+    EXPECT_EQ(g_bytesLoaded.load(), g_bytesExpected);
+
+    const std::string log = ReadWholeFile("Log.txt");
+    const std::string total = "BYTES GESAMT: " + std::to_string(g_bytesExpected) + "\r\n";
+    const size_t at = log.find(total);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("BYTES GESAMT", at + 1), std::string::npos);
+    EXPECT_LT(log.rfind("*Frame geladen: Datei "), at);
+    EXPECT_EQ(at + total.size(), log.size());  // the last line of loading
+}
+
+}  // namespace
