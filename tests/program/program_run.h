@@ -1,0 +1,45 @@
+// Runs the program itself, the brelk executable, on the scripted headless
+// window layer in a scratch folder that holds the committed picture set, and
+// collects what it left behind: the exit code, Log.txt and the screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/reference_frames.h"
+#include "support/temp_dir.h"
+
+struct ProgramRun {
+    bool finished = false;  // ended by itself within the time limit
+    int exitCode = -1;      // as the process reports it: 0 to 255
+    std::string log;        // Log.txt, byte for byte
+    std::string output;     // standard output and error
+};
+
+class ProgramRunner {
+public:
+    ProgramRunner();
+
+    // Plays the script (the format of platform/win32/SCRIPT.md) and waits
+    // for the program to end.
+    ProgramRun Run(const std::string& script);
+    // BRELK_SCRIPT names a file that is not there.
+    ProgramRun RunWithMissingScript();
+
+    // A screenshot the script saved under this name.
+    Picture Screenshot(const std::string& name) const;
+
+private:
+    ProgramRun Start(const std::string& scriptPath);
+
+    TempDir m_Dir;
+};
+
+// The lines of a log, split at CR LF.
+std::vector<std::string> LogLines(const std::string& log);
+
+// Pixels of the balls' orange-red in a rectangle [x0, x1) x [y0, y1).
+int BallPixels(const Picture& picture, int x0, int y0, int x1, int y1);
+// The mean x of the ball pixels in the rows [y0, y1); -1 when there are none.
+double BallCentreX(const Picture& picture, int y0, int y1);
