@@ -160,8 +160,7 @@ HRESULT Device::ResolvePresentParameters(const D3DPRESENT_PARAMETERS* requested,
 Device::Device(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters)
     : m_Link(std::make_shared<DeviceLink>()),
       m_Direct3D(direct3d),
-      m_FocusWindow(focusWindow),
-      m_BehaviorFlags(behaviorFlags) {
+      m_FocusWindow(focusWindow) {
     m_Link->multithreaded = (behaviorFlags & D3DCREATE_MULTITHREADED) != 0;
     m_Link->device = this;
     if (m_Direct3D) {

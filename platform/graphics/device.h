@@ -88,7 +88,6 @@ private:
     std::atomic<ULONG> m_References{1};
     IDirect3D9* m_Direct3D;
     HWND m_FocusWindow;
-    DWORD m_BehaviorFlags;
     D3DPRESENT_PARAMETERS m_Parameters{};
 
     int m_Width = 0;

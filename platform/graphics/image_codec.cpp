@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint8_t kJpegSignature[3] = {0xFF, 0xD8, 0xFF};
-constexpr long kMaxFileBytes = 512L * 1024 * 1024;
 
 bool StartsWith(const uint8_t* data, size_t size, const uint8_t* signature, size_t length) {
     return size >= length && std::memcmp(data, signature, length) == 0;
@@ -160,30 +159,6 @@ HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedIm
         return DecodeJpeg(data, size, headerOnly, image);
     }
     return D3DXERR_INVALIDDATA;
-}
-
-HRESULT ReadWholeFile(const char* name, std::vector<uint8_t>* bytes) {
-    bytes->clear();
-    FILE* file = OpenFile(name, "rb");
-    if (!file) {
-        return D3DERR_NOTFOUND;
-    }
-    HRESULT result = D3D_OK;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        length = std::ftell(file);
-    }
-    if (length < 0 || length > kMaxFileBytes || std::fseek(file, 0, SEEK_SET) != 0) {
-        result = D3DXERR_INVALIDDATA;
-    } else {
-        bytes->resize(size_t(length));
-        if (length > 0 && std::fread(bytes->data(), 1, bytes->size(), file) != bytes->size()) {
-            bytes->clear();
-            result = D3DXERR_INVALIDDATA;
-        }
-    }
-    std::fclose(file);
-    return result;
 }
 
 bool WritePng(const uint32_t* pixels, int width, int height, const std::string& path, std::string* error) {

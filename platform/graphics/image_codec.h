@@ -1,5 +1,6 @@
-// Pictures in and out: PNG and JPEG decoding (by libpng and libjpeg-turbo)
-// into 0xAARRGGBB pixels, and PNG writing.
+// Pictures in and out: PNG and JPEG decoding into 0xAARRGGBB pixels, and PNG
+// writing. The desktop builds code with libpng and libjpeg-turbo
+// (image_codec.cpp), the browser build with stb_image (image_codec_stb.cpp).
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,8 @@
 // What the Win32 functions need from the machine underneath: one window, its
 // input, its client area and cursor, presentation of finished pictures and the
-// performance counter. Two implementations: a real SDL2 window and a scripted
-// headless one. The Win32 functions never know which one runs.
+// performance counter. Three implementations: a real SDL2 window, the canvas of
+// a web page (the browser build) and a scripted headless one. The Win32
+// functions never know which one runs.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,9 @@ public:
     // Called by Sleep: lets the headless backend count passes of a loop that
     // sleeps instead of rendering.
     virtual void OnSleep() {}
+    // Sleep's wait itself. Blocks the calling thread (system.cpp); the
+    // browser's backend hands the page back to the browser for that long.
+    virtual void Pause(DWORD milliseconds);
 
     // Client size (0 x 0 while minimised), the client origin on the screen and
     // the cursor on the screen.
@@ -91,13 +95,14 @@ public:
 };
 
 // The backend in use. Chosen at first use: the scripted headless backend when
-// the environment variable BRELK_SCRIPT names a script, else SDL2.
+// the environment variable BRELK_SCRIPT names a script, else the real window.
 IBackend& CurrentBackend();
 // Replaces the backend (nullptr: choose again at the next use).
 void InstallBackend(std::unique_ptr<IBackend> backend);
 
-// Creates the SDL2 backend (sdl_backend.cpp).
-std::unique_ptr<IBackend> MakeSdlBackend();
+// Creates the backend of the real window: SDL2 (sdl_backend.cpp), or in the
+// browser build the page's canvas (web_backend.cpp).
+std::unique_ptr<IBackend> MakeWindowBackend();
 
 // The environment variable that selects the scripted headless backend.
 inline constexpr const char* kScriptVariable = "BRELK_SCRIPT";

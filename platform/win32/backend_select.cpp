@@ -25,7 +25,7 @@ Choice& TheChoice() {
 // or has a bad line is refused with a message naming the line.
 std::unique_ptr<IBackend> ChooseBackend() {
     const char* path = std::getenv(kScriptVariable);
-    if (path == nullptr || *path == '\0') return MakeSdlBackend();
+    if (path == nullptr || *path == '\0') return MakeWindowBackend();
     Script script;
     std::string error;
     if (!LoadScriptFile(path, &script, &error)) {

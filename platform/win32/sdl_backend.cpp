@@ -22,6 +22,7 @@
 #include "platform/win32/backend.h"
 #include "platform/win32/png_file.h"
 #include "platform/win32/sdl_keys.h"
+#include "platform/win32/text_encoding.h"
 
 namespace platform::win32 {
 namespace {
@@ -30,23 +31,6 @@ namespace {
 // thread waits at most this long while the window is inactive.
 constexpr Uint32 kWaitSliceMs = 50;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-constexpr unsigned char kEuroByte = 0x80;
-
-// Window titles are Windows-1252 bytes; SDL wants UTF-8.
-std::string Utf8FromWindows1252(const std::string& text) {
-    std::string utf8;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c == kEuroByte) {
-            utf8 += "\xE2\x82\xAC";
-        } else {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return utf8;
-}
 
 class SdlBackend : public IBackend {
 public:
@@ -370,6 +354,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IBackend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<IBackend> MakeWindowBackend() { return std::make_unique<SdlBackend>(); }
 
 }  // namespace platform::win32

@@ -19,6 +19,14 @@ constexpr uintptr_t kFirstThreadHandle = 0x40010;
 constexpr uintptr_t kThreadHandleStep = 4;
 constexpr DWORD kFirstThreadId = 1000;
 
+// The browser build runs on the page's one thread: a program asking for a
+// second one is told it cannot have it and does its work without it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreadsAvailable = false;
+#else
+constexpr bool kThreadsAvailable = true;
+#endif
+
 // A thread and what waiting for it needs. The running thread holds a share,
 // so closing the handle early leaves the thread running, as on Windows.
 struct ThreadObject {
@@ -67,6 +75,14 @@ void RunThread(std::shared_ptr<ThreadObject> object, LPTHREAD_START_ROUTINE rout
 }  // namespace
 }  // namespace platform::win32
 
+void platform::win32::IBackend::Pause(DWORD milliseconds) {
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 using namespace platform::win32;
 
 DWORD WINAPI GetLastError() { return t_lastError; }
@@ -86,12 +102,9 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency) {
 }
 
 void WINAPI Sleep(DWORD dwMilliseconds) {
-    CurrentBackend().OnSleep();
-    if (dwMilliseconds == 0) {
-        std::this_thread::yield();
-        return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+    IBackend& backend = CurrentBackend();
+    backend.OnSleep();
+    backend.Pause(dwMilliseconds);
 }
 
 HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES /*lpThreadAttributes*/, SIZE_T /*dwStackSize*/,
@@ -99,6 +112,10 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES /*lpThreadAttributes*/, SIZE_T 
                            LPDWORD lpThreadId) {
     if (!lpStartAddress || (dwCreationFlags & kCreateSuspended)) {
         SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (!kThreadsAvailable) {
+        SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
     auto object = std::make_shared<ThreadObject>();

@@ -16,7 +16,8 @@ namespace platform {
 bool UseScriptedWindowLayer(const std::string& scriptText, std::string* error);
 
 // Forgets every window, class, queued message and the backend; the next use
-// chooses again: headless when BRELK_SCRIPT names a script, else SDL2.
+// chooses again: headless when BRELK_SCRIPT names a script, else the real
+// window.
 void ResetWindowLayer();
 
 // The presentation target of the window layer. CreateWindowExA installs it

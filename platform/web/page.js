@@ -1,0 +1,51 @@
+// The page around the program: start-up status, the end of the program, and
+// the link that downloads the program's Log.txt from the page's file system.
+'use strict';
+
+var Module = {
+  print: function (text) { console.log(text); },
+  printErr: function (text) { console.warn(text); },
+  setStatus: function (text) {
+    if (text) brelkShowStatus(text);
+  },
+  onRuntimeInitialized: function () {
+    brelkShowStatus('');
+  },
+  // The program has returned from WinMain.
+  onExit: function (code) {
+    brelkEnd('The program has ended.', code);
+  },
+  onAbort: function (what) {
+    brelkEnd('The program has stopped with an error: ' + what, -1);
+  },
+};
+
+function brelkShowStatus(text) {
+  var status = document.getElementById('status');
+  status.textContent = text;
+  status.hidden = !text;
+}
+
+// The canvas gives way to one line; the log stays downloadable.
+function brelkEnd(text, code) {
+  window.brelkExitCode = code;
+  document.getElementById('canvas').hidden = true;
+  brelkShowStatus(text);
+  document.body.classList.add('ended');
+}
+
+// Log.txt as the program wrote it (Windows-1252 text).
+function brelkLogBlob() {
+  var bytes = new Uint8Array(0);
+  try {
+    bytes = Module.FS.readFile('/Log.txt');
+  } catch (e) {
+    console.warn('Log.txt cannot be read: ' + e);
+  }
+  return new Blob([bytes], { type: 'text/plain;charset=windows-1252' });
+}
+
+document.getElementById('log').addEventListener('click', function () {
+  if (this.href.startsWith('blob:')) URL.revokeObjectURL(this.href);
+  this.href = URL.createObjectURL(brelkLogBlob());
+});

@@ -1,0 +1,7 @@
+// What the web page may read from the running program: its own measured
+// pass rate, for the page's tests.
+#include <emscripten.h>
+
+#include "app/globals.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE double BrelkFrameRate() { return g_frameRate; }
