@@ -10,3 +10,6 @@ WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64
 SLOW_TEST_PACKAGES+=("${WINDOWS_BUILD_PACKAGES[@]}" wine64 wine libwine libgl1 libglx-mesa0 libgl1-mesa-dri)
 # Fuzzing: Debian clang with its sanitizer and libFuzzer runtimes.
 SLOW_TEST_PACKAGES+=(clang libclang-rt-dev)
+# The browser build (scripts/web) and its tests in headless Chromium.
+WEB_PACKAGES=(build-essential cmake pkg-config emscripten libstb-dev)
+SLOW_TEST_PACKAGES+=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium python3-pil)
