@@ -8,12 +8,15 @@ var Module = {
   setStatus: function (text) {
     if (text) brelkShowStatus(text);
   },
+  // The page starts the program itself, so that it learns when WinMain has
+  // returned: the program gives the browser its turns on the way (Asyncify),
+  // and the call's promise settles only at the real end.
+  noInitialRun: true,
   onRuntimeInitialized: function () {
     brelkShowStatus('');
-  },
-  // The program has returned from WinMain.
-  onExit: function (code) {
-    brelkEnd('The program has ended.', code);
+    Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }).then(function (code) {
+      brelkEnd('The program has ended.', code);
+    });
   },
   onAbort: function (what) {
     brelkEnd('The program has stopped with an error: ' + what, -1);

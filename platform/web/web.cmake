@@ -36,9 +36,9 @@ function(brelk_web_page target page)
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
-    # The page learns of the program's end (Module.onExit) and reads Log.txt.
-    -sEXIT_RUNTIME=1
-    -sEXPORTED_RUNTIME_METHODS=FS
+    # The page starts the program and learns of its end (ccall), and reads
+    # Log.txt from the page's file system (FS).
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
     -sENVIRONMENT=web
     --preload-file ${BRELK_GRAPHICS_DIR}@/Graphics)
   file(GLOB graphics_files CONFIGURE_DEPENDS ${BRELK_GRAPHICS_DIR}/*)

@@ -45,8 +45,8 @@ SUBTITLE_BOX = (190, 14, 680, 52)  # the title line's text, which the language c
 MODE_LABELS_BOX = (345, 660, 600, 765)
 # Tolerance of the first-frame comparison: the browser build decodes the
 # JPEG pictures with another decoder and runs the rasteriser on WebAssembly.
-PIXEL_TOLERANCE = 24  # largest channel difference counted as equal
-MAX_DIFFERENT_FRACTION = 0.002
+PIXEL_TOLERANCE = 8  # largest channel difference counted as equal
+MAX_DIFFERENT_FRACTION = 0.001
 # Large enough for the canvas at its full 1024 x 768 with the link line below.
 FULL_WINDOW = (1280, 1000)
 SMALL_WINDOW = (800, 700)
