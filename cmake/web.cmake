@@ -22,7 +22,8 @@ add_link_options(-sGLOBAL_BASE=65536)
 
 # Where the pages and everything they load end up; scripts/web serves it.
 set(BRELK_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-set(BRELK_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The page template, its script and style sheet.
+set(BRELK_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 
 # Makes the program target into TARGET.js and TARGET.wasm with the picture set
 # preloaded as ./Graphics in the page's file system, and writes its page PAGE
