@@ -223,6 +223,13 @@ private:
             case ScriptOp::Rate:
                 m_ticksPerPass = kVirtualFrequency / command.number;
                 break;
+            case ScriptOp::Resize:
+                // The next GetClientRect sees the new size; the window is
+                // painted again, as after a real resize.
+                m_window.clientWidth = command.x;
+                m_window.clientHeight = command.y;
+                m_pending.push_back(Input(InputKind::Paint));
+                break;
             case ScriptOp::Quit: {
                 InputEvent quit = Input(InputKind::Quit);
                 quit.exitCode = static_cast<int>(command.number);

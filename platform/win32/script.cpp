@@ -41,6 +41,7 @@ constexpr KeyName kKeyNames[] = {
 };
 
 constexpr int kMaxCoordinate = 32767;
+constexpr int kMaxClientSide = 16384;
 constexpr int64_t kMaxPasses = 1000000000;
 
 std::string Upper(std::string text) {
@@ -118,7 +119,7 @@ constexpr CommandName kCommands[] = {
     {"minimize", ScriptOp::Minimise, 0}, {"restore", ScriptOp::Restore, 0},
     {"close", ScriptOp::Close, 0},       {"wait", ScriptOp::Wait, 1},
     {"screenshot", ScriptOp::Screenshot, -1}, {"rate", ScriptOp::Rate, 1},
-    {"quit", ScriptOp::Quit, -1},
+    {"quit", ScriptOp::Quit, -1},        {"resize", ScriptOp::Resize, 2},
 };
 
 // Fills the command's arguments from the words after its name.
@@ -137,6 +138,21 @@ bool ParseArguments(const std::vector<std::string>& args, ScriptCommand* command
             }
             command->x = static_cast<int>(x);
             command->y = static_cast<int>(y);
+            return true;
+        }
+        case ScriptOp::Resize: {
+            int64_t width = 0;
+            int64_t height = 0;
+            if (!ParseInteger(args[0], &width) || !ParseInteger(args[1], &height)) {
+                *reason = "resize needs two whole numbers";
+                return false;
+            }
+            if (width < 1 || width > kMaxClientSide || height < 1 || height > kMaxClientSide) {
+                *reason = "client size out of range (1 to 16384)";
+                return false;
+            }
+            command->x = static_cast<int>(width);
+            command->y = static_cast<int>(height);
             return true;
         }
         case ScriptOp::Key:

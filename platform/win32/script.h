@@ -27,12 +27,13 @@ enum class ScriptOp {
     Screenshot,  // screenshot FILE
     Rate,        // rate HZ
     Quit,        // quit [CODE]
+    Resize,      // resize W H: the client area's new size
 };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
     int line = 0;
-    int x = 0;
+    int x = 0;  // move: position; resize: width and height
     int y = 0;
     UINT key = 0;
     int64_t number = 0;  // passes, rate or exit code

@@ -12,6 +12,7 @@ using platform::win32::ScriptCommand;
 using platform::win32::ScriptOp;
 
 constexpr int kMaxCoordinate = 32767;
+constexpr int kMaxClientSide = 16384;
 constexpr int64_t kMaxPasses = 1000000000;
 constexpr UINT kMaxKey = 254;
 
@@ -46,6 +47,10 @@ void RequireUsable(const ScriptCommand& command, int lines) {
             break;
         case ScriptOp::Quit:
             Require(command.number >= INT32_MIN && command.number <= INT32_MAX, "exit code out of range");
+            break;
+        case ScriptOp::Resize:
+            Require(command.x >= 1 && command.x <= kMaxClientSide && command.y >= 1 && command.y <= kMaxClientSide,
+                    "client size out of range");
             break;
         case ScriptOp::Screenshot:
             Require(!command.path.empty(), "screenshot without a file name");
