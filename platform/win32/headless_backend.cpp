@@ -33,6 +33,11 @@ public:
         m_open = true;
         m_minimised = false;
         m_cursor = POINT{0, 0};
+        // A script that begins by counting pictures runs from the first
+        // picture on, while the program may still be loading.
+        if (!m_script.commands.empty() && m_script.commands[0].op == ScriptOp::Presented) {
+            Execute(m_script.commands[m_next++]);
+        }
         return true;
     }
 
@@ -92,7 +97,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         KeepFrame(frame);
         m_counter += m_ticksPerPass;
+        ++m_presentedTotal;
         if (m_started) Pass();
+        if (m_presentedTarget > 0 && m_presentedTotal >= m_presentedTarget) {
+            m_presentedTarget = 0;
+            m_started = true;
+            RunWithoutTheProgram();
+        }
         return S_OK;
     }
 
@@ -107,7 +118,15 @@ public:
     int64_t Frequency() override { return kVirtualFrequency; }
 
 private:
-    bool Waiting() const { return m_passesLeft > 0 || !m_screenshotPath.empty(); }
+    bool Waiting() const { return m_passesLeft > 0 || !m_screenshotPath.empty() || m_presentedTarget > 0; }
+
+    // After a presented count is reached: the commands up to the next wait
+    // run at once, their inputs queue up for the program's next poll.
+    void RunWithoutTheProgram() {
+        while (!Waiting() && m_next < m_script.commands.size()) {
+            Execute(m_script.commands[m_next++]);
+        }
+    }
 
     void KeepFrame(const Frame& frame) {
         m_frameWidth = frame.width;
@@ -132,6 +151,7 @@ private:
 
     void EndWaits() {
         m_passesLeft = 0;
+        m_presentedTarget = 0;
         if (!m_screenshotPath.empty()) SaveScreenshot();
     }
 
@@ -230,6 +250,9 @@ private:
                 m_window.clientHeight = command.y;
                 m_pending.push_back(Input(InputKind::Paint));
                 break;
+            case ScriptOp::Presented:
+                if (m_presentedTotal < command.number) m_presentedTarget = command.number;
+                break;
             case ScriptOp::Quit: {
                 InputEvent quit = Input(InputKind::Quit);
                 quit.exitCode = static_cast<int>(command.number);
@@ -263,6 +286,8 @@ private:
     bool m_started = false;  // the program has asked for its first message
     std::deque<InputEvent> m_pending;
     int64_t m_passesLeft = 0;
+    int64_t m_presentedTotal = 0;   // pictures presented since the start
+    int64_t m_presentedTarget = 0;  // a presented command waits for this many
     std::string m_screenshotPath;
     bool m_closeSent = false;
 

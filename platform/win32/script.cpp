@@ -120,6 +120,7 @@ constexpr CommandName kCommands[] = {
     {"close", ScriptOp::Close, 0},       {"wait", ScriptOp::Wait, 1},
     {"screenshot", ScriptOp::Screenshot, -1}, {"rate", ScriptOp::Rate, 1},
     {"quit", ScriptOp::Quit, -1},        {"resize", ScriptOp::Resize, 2},
+    {"presented", ScriptOp::Presented, 1},
 };
 
 // Fills the command's arguments from the words after its name.
@@ -167,6 +168,13 @@ bool ParseArguments(const std::vector<std::string>& args, ScriptCommand* command
             if (!ParseInteger(args[0], &command->number) || command->number < 0 ||
                 command->number > kMaxPasses) {
                 *reason = "wait needs a number of passes from 0 to 1000000000";
+                return false;
+            }
+            return true;
+        case ScriptOp::Presented:
+            if (!ParseInteger(args[0], &command->number) || command->number < 1 ||
+                command->number > kMaxPasses) {
+                *reason = "presented needs a number of pictures from 1 to 1000000000";
                 return false;
             }
             return true;

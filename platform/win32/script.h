@@ -28,6 +28,7 @@ enum class ScriptOp {
     Rate,        // rate HZ
     Quit,        // quit [CODE]
     Resize,      // resize W H: the client area's new size
+    Presented,   // presented N: until N pictures were presented in all
 };
 
 struct ScriptCommand {

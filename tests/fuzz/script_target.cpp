@@ -41,6 +41,9 @@ void RequireUsable(const ScriptCommand& command, int lines) {
         case ScriptOp::Wait:
             Require(command.number >= 0 && command.number <= kMaxPasses, "wait out of range");
             break;
+        case ScriptOp::Presented:
+            Require(command.number >= 1 && command.number <= kMaxPasses, "presented count out of range");
+            break;
         case ScriptOp::Rate:
             Require(command.number >= 1 && platform::win32::kVirtualFrequency % command.number == 0,
                     "rate does not divide the counter frequency");
