@@ -42,9 +42,33 @@ private:
     std::string m_Path;
 };
 
+// Where the .FNT layout puts the picture: after the 104 bytes up to the
+// table's count, the table, the padding and the picture's length.
+constexpr size_t kCountOffset = 100;
+constexpr size_t kTableOffset = 104;
+constexpr size_t kBytesAfterTable = 8;
+
+// Whether the picture a font file holds fits for a texture; true when the
+// file ends before the picture.
+bool FontPictureFitsForTexture(const uint8_t* data, size_t size) {
+    if (size < kTableOffset) {
+        return true;
+    }
+    const uint64_t count = uint64_t(data[kCountOffset]) | uint64_t(data[kCountOffset + 1]) << 8 |
+                           uint64_t(data[kCountOffset + 2]) << 16 | uint64_t(data[kCountOffset + 3]) << 24;
+    const uint64_t picture = kTableOffset + 4 * count + kBytesAfterTable;
+    if (picture >= size) {
+        return true;
+    }
+    return FitsForTexture(data + picture, size - static_cast<size_t>(picture));
+}
+
 }  // namespace
 
 int FuzzFontFile(const uint8_t* data, size_t size) {
+    if (!FontPictureFitsForTexture(data, size)) {
+        return 0;
+    }
     static ScratchFile scratch;
     IDirect3DDevice9* device = SharedDevice();
     cFont font(device, scratch.Write(data, size));

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <d3dx9.h>
+
 namespace brelk_fuzz {
 namespace {
 
@@ -50,6 +52,14 @@ void Require(bool condition, const char* what) {
     }
     std::fprintf(stderr, "fuzz target: %s\n", what);
     std::abort();
+}
+
+bool FitsForTexture(const uint8_t* data, size_t size) {
+    D3DXIMAGE_INFO info{};
+    if (D3DXGetImageInfoFromFileInMemory(data, static_cast<UINT>(size), &info) != D3D_OK) {
+        return true;
+    }
+    return uint64_t(info.Width) * info.Height <= kMaxFuzzedTexturePixels;
 }
 
 IDirect3DDevice9* SharedDevice() {

@@ -52,6 +52,9 @@ int FuzzPicture(const uint8_t* data, size_t size) {
                 "image info failed with an unexpected result");
     }
 
+    if (!FitsForTexture(data, size)) {
+        return 0;
+    }
     IDirect3DTexture9* texture = nullptr;
     const HRESULT textureResult = D3DXCreateTextureFromFileInMemory(SharedDevice(), data, length, &texture);
     if (textureResult != D3D_OK) {
