@@ -61,7 +61,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/app/brelk.rc PROPERTIES
 # resources, in the build folder's top with Graphics/ beside it.
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_executable(Brelk WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp $<TARGET_OBJECTS:brelk_resources>)
-  target_link_libraries(Brelk PRIVATE brelk_simulation brelk_gui brelk_drawables brelk_device brelk_app brelk_platform)
+  target_link_libraries(Brelk PRIVATE brelk_shell)
   target_link_options(Brelk PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
   set_target_properties(Brelk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   brelk_copy_graphics(Brelk)
