@@ -381,6 +381,22 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
         z = builder.Make(in[0]->z, in[1]->z, in[2]->z);
     }
 
+    // The steps along a row are the same for every row.
+    SpanValues steps{};
+    if (!context.flatDiffuse) {
+        steps.dr = ToColorStep(red.dx);
+        steps.dg = ToColorStep(green.dx);
+        steps.db = ToColorStep(blue.dx);
+        steps.da = ToColorStep(alpha.dx);
+    }
+    if (state.texture.texels) {
+        steps.ds = ToTexelFixed(s.dx);
+        steps.dt = ToTexelFixed(t.dx);
+    }
+    if (depth) {
+        steps.dz = z.dx;
+    }
+
     EdgeWalker walkers[3];
     for (int i = 0; i < 3; ++i) {
         walkers[i] = StartEdge(edges[i], firstRow);
@@ -400,26 +416,19 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
         const int count = static_cast<int>(right - left + 1);
         const double px = double(left);
         const double py = double(row);
-        SpanValues values{};
+        SpanValues values = steps;
         if (!context.flatDiffuse) {
             values.r = ToColorFixed(red.At(px, py));
             values.g = ToColorFixed(green.At(px, py));
             values.b = ToColorFixed(blue.At(px, py));
             values.a = ToColorFixed(alpha.At(px, py));
-            values.dr = ToColorStep(red.dx);
-            values.dg = ToColorStep(green.dx);
-            values.db = ToColorStep(blue.dx);
-            values.da = ToColorStep(alpha.dx);
         }
         if (state.texture.texels) {
             values.s = ToTexelFixed(s.At(px, py));
             values.t = ToTexelFixed(t.At(px, py));
-            values.ds = ToTexelFixed(s.dx);
-            values.dt = ToTexelFixed(t.dx);
         }
         if (depth) {
             values.z = z.At(px, py);
-            values.dz = z.dx;
         }
         uint32_t* out = target.color + row * target.width + left;
         uint32_t* depthRow = depth ? target.depth + row * target.width + left : nullptr;

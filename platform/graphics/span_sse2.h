@@ -126,8 +126,13 @@ inline const uint16_t* FilterTexelRow(const SpanContext& context, int count, con
     const __m128i zero = _mm_setzero_si128();
 
     // One spare texel at the end so that pixel pairs can be loaded whole.
+    // The buffer only ever grows, so that a span neither allocates nor
+    // clears what it is about to overwrite.
     thread_local std::vector<uint16_t> filtered;
-    filtered.resize(size_t(length + 1) * 4);
+    const size_t needed = size_t(length + 1) * 4;
+    if (filtered.size() < needed) {
+        filtered.resize(needed);
+    }
     uint16_t* cache = filtered.data();
     auto filterOne = [&](int64_t k) {
         const int x = Address(first + k, texture.width, state.addressU);
