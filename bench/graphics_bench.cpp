@@ -1,7 +1,6 @@
 // Speed of the software device side by side with Mesa's llvmpipe on the same
-// frames. Every workload is drawn by our device (once with its row workers,
-// once on the calling thread alone) and replayed through OpenGL by two peer
-// processes, one with llvmpipe's default threads and one with
+// frames. Every workload is drawn by our device (on the calling thread; it
+// has no worker threads) and replayed through OpenGL by two peer processes, one with llvmpipe's default threads and one with
 // LP_NUM_THREADS=0; the clear is also set against a plain memset of the same
 // buffer. Repetitions of all of these are interleaved in random order (the
 // machines change speed in phases), and the table at the end gives the
@@ -31,7 +30,6 @@
 #include "bench/gl_peer_client.h"
 #include "bench/scene_file.h"
 #include "bench/workloads.h"
-#include "platform/graphics/raster_options.h"
 #include "platform/graphics_platform.h"
 
 namespace {
@@ -43,7 +41,6 @@ constexpr double kMinTime = 0.1;         // seconds per repetition of one benchm
 constexpr const char* kDefaultRepetitions = "--benchmark_repetitions=11";
 
 const char* const kOurs = "brelk";
-const char* const kOursOneThread = "brelk_1thread";
 const char* const kPeer = "llvmpipe";
 const char* const kPeerOneThread = "llvmpipe_1thread";
 const char* const kMemset = "memset";
@@ -105,14 +102,12 @@ bool StartPeers(const std::string& sceneFile, Peers* peers) {
     return true;
 }
 
-void RegisterOurs(const std::string& name, const Workload& workload, int threads) {
+void RegisterOurs(const std::string& name, const Workload& workload) {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [&workload, threads](benchmark::State& state) {
-                                     platform::graphics::SetRasterThreads(threads);
+                                 [&workload](benchmark::State& state) {
                                      for (auto _ : state) {
                                          workload.frame();
                                      }
-                                     platform::graphics::SetRasterThreads(0);
                                  })
         ->Unit(benchmark::kMillisecond)
         ->MinTime(kMinTime);
@@ -173,11 +168,10 @@ std::string Milliseconds(const std::map<std::string, double>& medians, const std
 void PrintTable(const std::vector<Workload>& workloads, const std::map<std::string, double>& medians,
                 const std::map<std::string, double>& agreement) {
     std::printf("\nMedians in ms; ratios are our time over the peer's (below 1: ours is faster).\n");
-    std::printf("%-15s %9s %9s %9s %9s %8s %8s %8s %8s %7s\n", "workload", "brelk", "brelk-1", "llvmpipe",
-                "llvm-1", "b/llvm", "b/llvm1", "b1/llvm", "b1/llvm1", "diff");
+    std::printf("%-15s %9s %9s %9s %9s %9s %7s\n", "workload", "brelk", "llvmpipe", "llvm-1", "b/llvm", "b/llvm-1",
+                "diff");
     for (const Workload& w : workloads) {
         const std::string ours = std::string(kOurs) + "/" + w.name;
-        const std::string one = std::string(kOursOneThread) + "/" + w.name;
         const std::string peer = std::string(kPeer) + "/" + w.name;
         const std::string peerOne = std::string(kPeerOneThread) + "/" + w.name;
         const auto found = agreement.find(w.name);
@@ -186,19 +180,14 @@ void PrintTable(const std::vector<Workload>& workloads, const std::map<std::stri
         if (found != agreement.end()) {
             std::snprintf(diff, sizeof diff, "%.3f", found->second);
         }
-        auto ratio = [&](const std::string& a, const std::string& b) {
-            return agrees ? Ratio(medians, a, b) : std::string("-");
-        };
-        std::printf("%-15s %9s %9s %9s %9s %8s %8s %8s %8s %7s%s\n", w.name.c_str(), Milliseconds(medians, ours).c_str(),
-                    Milliseconds(medians, one).c_str(), Milliseconds(medians, peer).c_str(),
-                    Milliseconds(medians, peerOne).c_str(), ratio(ours, peer).c_str(), ratio(ours, peerOne).c_str(),
-                    ratio(one, peer).c_str(), ratio(one, peerOne).c_str(), diff,
-                    found != agreement.end() && !agrees ? "  pictures differ" : "");
+        const std::string toAll = agrees ? Ratio(medians, ours, peer) : "-";
+        const std::string toOne = agrees ? Ratio(medians, ours, peerOne) : "-";
+        std::printf("%-15s %9s %9s %9s %9s %9s %7s%s\n", w.name.c_str(), Milliseconds(medians, ours).c_str(),
+                    Milliseconds(medians, peer).c_str(), Milliseconds(medians, peerOne).c_str(), toAll.c_str(),
+                    toOne.c_str(), diff, found != agreement.end() && !agrees ? "  pictures differ" : "");
     }
-    const std::string memset = std::string(kMemset) + "/Clear";
-    std::printf("Clear over a memset of the same buffer: %s (one thread %s)\n",
-                Ratio(medians, std::string(kOurs) + "/Clear", memset).c_str(),
-                Ratio(medians, std::string(kOursOneThread) + "/Clear", memset).c_str());
+    std::printf("Clear over a memset of the same buffer: %s\n",
+                Ratio(medians, std::string(kOurs) + "/Clear", std::string(kMemset) + "/Clear").c_str());
 }
 
 void SavePicture(const std::string& folder, const std::string& name, const std::vector<uint32_t>& pixels) {
@@ -287,8 +276,7 @@ int main(int argc, char** argv) {
     }
 
     for (const Workload& w : workloads.All()) {
-        RegisterOurs(std::string(kOurs) + "/" + w.name, w, 0);
-        RegisterOurs(std::string(kOursOneThread) + "/" + w.name, w, 1);
+        RegisterOurs(std::string(kOurs) + "/" + w.name, w);
         if (peers.all) {
             RegisterPeer(std::string(kPeer) + "/" + w.name, w.name, peers.all.get());
             RegisterPeer(std::string(kPeerOneThread) + "/" + w.name, w.name, peers.single.get());

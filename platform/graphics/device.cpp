@@ -647,6 +647,12 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
                         m_Height, m_AlphaMask};
     const ViewportMapping viewport{double(m_Viewport.X),    double(m_Viewport.Y),    double(m_Viewport.Width),
                                    double(m_Viewport.Height), double(m_Viewport.MinZ), double(m_Viewport.MaxZ)};
+    if (PrimitiveType == D3DPT_TRIANGLESTRIP && PrimitiveCount == 2) {
+        // Sprites and line pieces: four corners, drawn as one quad when they form one.
+        const ClipVertex* v = m_Vertices.data();
+        DrawClippedStripQuad(v[0], v[1], v[2], v[3], layout.pretransformed, viewport, state, target);
+        return D3D_OK;
+    }
     for (UINT i = 0; i < PrimitiveCount; ++i) {
         const ClipVertex* v = nullptr;
         if (PrimitiveType == D3DPT_TRIANGLELIST) {

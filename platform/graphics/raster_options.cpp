@@ -25,8 +25,6 @@ std::atomic<SpanPath>& Path() {
     return path;
 }
 
-std::atomic<int> g_threads{0};
-
 }  // namespace
 
 SpanPath BestSpanPath() {
@@ -40,14 +38,6 @@ void SetSpanPath(SpanPath path) {
 
 SpanPath CurrentSpanPath() {
     return Path().load(std::memory_order_relaxed);
-}
-
-void SetRasterThreads(int threads) {
-    g_threads.store(threads < 0 ? 0 : threads, std::memory_order_relaxed);
-}
-
-int RasterThreads() {
-    return g_threads.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform::graphics

@@ -1,7 +1,6 @@
-// Run-time choices of the rasteriser, for tests and benchmarks: which span
-// code runs (the plain loops, SSE2, or SSE2 with AVX2 where the processor has
-// it) and how many threads share the rows of a large triangle. The program
-// never changes them; the defaults are the fastest choices.
+// Run-time choice of the rasteriser's span code, for tests and benchmarks:
+// the plain loops, SSE2, or SSE2 with AVX2 where the processor has it. The
+// program never changes it; the default is the fastest.
 #pragma once
 
 namespace platform::graphics {
@@ -14,12 +13,5 @@ SpanPath BestSpanPath();
 // one it has. Call only while nothing draws.
 void SetSpanPath(SpanPath path);
 SpanPath CurrentSpanPath();
-
-// Threads that share the rows of a large triangle: 1 draws everything on the
-// calling thread, 0 restores the default (one per core, at most
-// kMaxRasterThreads). Call only while nothing draws.
-inline constexpr int kMaxRasterThreads = 8;
-void SetRasterThreads(int threads);
-int RasterThreads();
 
 }  // namespace platform::graphics

@@ -291,14 +291,15 @@ bool Culled(D3DCULL cull, int64_t area) {
     return false;
 }
 
-}  // namespace
-
-int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const RasterState& state,
-                     RenderTarget& target) {
-    const RasterVertex* in[3] = {&v0, &v1, &v2};
-    int64_t fx[3];
-    int64_t fy[3];
-    for (int i = 0; i < 3; ++i) {
+// A convex polygon of three or four corners (a triangle, or a parallelogram
+// whose attributes are affine over it) rasterised as one primitive: its
+// edges bound each row's span, and the attribute planes come from its first
+// three corners.
+int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterState& state, RenderTarget& target) {
+    const RasterVertex* in[4] = {corners[0], corners[1], corners[2], count > 3 ? corners[3] : nullptr};
+    int64_t fx[4];
+    int64_t fy[4];
+    for (int i = 0; i < count; ++i) {
         // Clipping keeps vertices near the screen; anything else is not a
         // triangle this fixed-point setup can hold, and is not drawn.
         if (!(std::fabs(in[i]->x) <= kMaxCoordinate) || !(std::fabs(in[i]->y) <= kMaxCoordinate)) {
@@ -307,15 +308,18 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
         fx[i] = RoundToInt(double(in[i]->x) * (1 << kSubPixelBits));
         fy[i] = RoundToInt(double(in[i]->y) * (1 << kSubPixelBits));
     }
+    // The first three corners' area: orientation and attribute planes.
     int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
     if (area == 0 || Culled(state.cull, area)) {
         return 0;
     }
     if (area < 0) {
-        std::swap(in[1], in[2]);
-        std::swap(fx[1], fx[2]);
-        std::swap(fy[1], fy[2]);
-        area = -area;
+        // The same polygon with its corners the other way round, clockwise on
+        // screen, still starting at corner 0.
+        std::reverse(in + 1, in + count);
+        std::reverse(fx + 1, fx + count);
+        std::reverse(fy + 1, fy + count);
+        area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
     }
 
     const int clipLeft = std::max(state.clipLeft, 0);
@@ -323,16 +327,14 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
     const int clipRight = std::min(state.clipRight, target.width);
     const int clipBottom = std::min(state.clipBottom, target.height);
     const int64_t one = 1 << kSubPixelBits;
-    const int64_t minY = std::min({fy[0], fy[1], fy[2]});
-    const int64_t maxY = std::max({fy[0], fy[1], fy[2]});
+    const int64_t minY = *std::min_element(fy, fy + count);
+    const int64_t maxY = *std::max_element(fy, fy + count);
     const int64_t firstRow = std::max<int64_t>(clipTop, -FloorDiv(-minY, one));
     const int64_t lastRow = std::min<int64_t>(clipBottom - 1, FloorDiv(maxY, one));
     if (firstRow > lastRow || clipLeft >= clipRight) {
         return 0;
     }
 
-    const Edge edges[3] = {MakeEdge(fx[0], fy[0], fx[1], fy[1]), MakeEdge(fx[1], fy[1], fx[2], fy[2]),
-                           MakeEdge(fx[2], fy[2], fx[0], fy[0])};
 
     // Attribute planes over the snapped positions, in pixels.
     const double scale = 1.0 / one;
@@ -345,7 +347,10 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
     context.texture = state.texture;
     context.alphaMask = target.alphaMask;
     const uint32_t color0 = PackColor(*in[0]);
-    context.flatDiffuse = color0 == PackColor(*in[1]) && color0 == PackColor(*in[2]);
+    context.flatDiffuse = true;
+    for (int i = 1; i < count; ++i) {
+        context.flatDiffuse = context.flatDiffuse && PackColor(*in[i]) == color0;
+    }
     context.flatColor = color0;
     context.path = CurrentSpanPath();
 
@@ -397,18 +402,19 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
         steps.dz = z.dx;
     }
 
-    EdgeWalker walkers[3];
-    for (int i = 0; i < 3; ++i) {
-        walkers[i] = StartEdge(edges[i], firstRow);
+    EdgeWalker walkers[4];
+    for (int i = 0; i < count; ++i) {
+        const int next = (i + 1) % count;
+        walkers[i] = StartEdge(MakeEdge(fx[i], fy[i], fx[next], fy[next]), firstRow);
     }
     int64_t covered = 0;
     for (int64_t row = firstRow; row <= lastRow; ++row) {
         int64_t left = clipLeft;
         int64_t right = clipRight - 1;
         bool empty = false;
-        for (EdgeWalker& walker : walkers) {
-            walker.Bound(&left, &right, &empty);
-            walker.NextRow();
+        for (int i = 0; i < count; ++i) {
+            walkers[i].Bound(&left, &right, &empty);
+            walkers[i].NextRow();
         }
         if (empty || left > right) {
             continue;
@@ -436,6 +442,42 @@ int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const Raste
         covered += count;
     }
     return covered;
+}
+
+// True when c3 completes the parallelogram c0, c1, c3, c2 exactly, in the
+// snapped positions and in every attribute, so that one plane describes it.
+bool Parallelogram(const RasterVertex& c0, const RasterVertex& c1, const RasterVertex& c2, const RasterVertex& c3) {
+    auto snapped = [](float value) { return RoundToInt(double(value) * (1 << kSubPixelBits)); };
+    auto affine = [](double a, double b, double c, double d) { return a + d == b + c; };
+    const double limit = kMaxCoordinate;
+    for (const RasterVertex* c : {&c0, &c1, &c2, &c3}) {
+        if (!(std::fabs(c->x) <= limit) || !(std::fabs(c->y) <= limit)) {
+            return false;
+        }
+    }
+    return snapped(c0.x) + snapped(c3.x) == snapped(c1.x) + snapped(c2.x) &&
+           snapped(c0.y) + snapped(c3.y) == snapped(c1.y) + snapped(c2.y) && affine(c0.z, c1.z, c2.z, c3.z) &&
+           affine(c0.r, c1.r, c2.r, c3.r) && affine(c0.g, c1.g, c2.g, c3.g) && affine(c0.b, c1.b, c2.b, c3.b) &&
+           affine(c0.a, c1.a, c2.a, c3.a) && affine(c0.u, c1.u, c2.u, c3.u) && affine(c0.v, c1.v, c2.v, c3.v);
+}
+
+}  // namespace
+
+int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const RasterState& state,
+                     RenderTarget& target) {
+    const RasterVertex* corners[3] = {&v0, &v1, &v2};
+    return DrawConvex(corners, 3, state, target);
+}
+
+int64_t DrawStripQuad(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const RasterVertex& v3,
+                      const RasterState& state, RenderTarget& target) {
+    if (!Parallelogram(v0, v1, v2, v3)) {
+        // The strip's second triangle is listed backwards; turned round it
+        // keeps the strip's winding.
+        return DrawTriangle(v0, v1, v2, state, target) + DrawTriangle(v2, v1, v3, state, target);
+    }
+    const RasterVertex* corners[4] = {&v0, &v1, &v3, &v2};
+    return DrawConvex(corners, 4, state, target);
 }
 
 }  // namespace platform::graphics

@@ -68,4 +68,11 @@ struct RasterState {
 int64_t DrawTriangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const RasterState& state,
                      RenderTarget& target);
 
+// The two triangles of a strip, v0 v1 v2 and v1 v3 v2: drawn as one
+// parallelogram when they form one with affine attributes (sprites, line
+// quads), which covers exactly the pixels of the two triangles with half the
+// rows and spans; otherwise as the two triangles.
+int64_t DrawStripQuad(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const RasterVertex& v3,
+                      const RasterState& state, RenderTarget& target);
+
 }  // namespace platform::graphics

@@ -73,6 +73,15 @@ bool ClipAgainst(ClipVertex* polygon, int* count, Distance distance) {
     return *count >= 3;
 }
 
+// Clip space to the viewport's pixels and depth range.
+void MapToViewport(const ViewportMapping& viewport, ClipVertex* v) {
+    const double inverseW = 1.0 / v->w;
+    v->x = viewport.x + (v->x * inverseW + 1.0) * viewport.width * 0.5;
+    v->y = viewport.y + (1.0 - v->y * inverseW) * viewport.height * 0.5;
+    v->z = viewport.minZ + v->z * inverseW * (viewport.maxZ - viewport.minZ);
+    v->w = 1.0;
+}
+
 RasterVertex ToRaster(const ClipVertex& v) {
     return RasterVertex{float(v.x), float(v.y), float(v.z), v.r, v.g, v.b, v.a, v.u, v.v};
 }
@@ -176,12 +185,7 @@ int64_t DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const Clip
             return 0;
         }
         for (int i = 0; i < count; ++i) {
-            ClipVertex& v = polygon[i];
-            const double inverseW = 1.0 / v.w;
-            v.x = viewport.x + (v.x * inverseW + 1.0) * viewport.width * 0.5;
-            v.y = viewport.y + (1.0 - v.y * inverseW) * viewport.height * 0.5;
-            v.z = viewport.minZ + v.z * inverseW * (viewport.maxZ - viewport.minZ);
-            v.w = 1.0;
+            MapToViewport(viewport, &polygon[i]);
         }
     }
     const double left = viewport.x - kGuardBand;
@@ -200,6 +204,33 @@ int64_t DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const Clip
         covered += DrawTriangle(first, ToRaster(polygon[i]), ToRaster(polygon[i + 1]), state, target);
     }
     return covered;
+}
+
+int64_t DrawClippedStripQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d,
+                             bool pretransformed, const ViewportMapping& viewport, const RasterState& state,
+                             RenderTarget& target) {
+    RasterVertex corners[4];
+    const ClipVertex* in[4] = {&a, &b, &c, &d};
+    for (int i = 0; i < 4; ++i) {
+        ClipVertex v = *in[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w)) {
+            return 0;
+        }
+        if (!pretransformed) {
+            if (v.w < kMinimumW || v.z < 0.0 || v.z > v.w) {
+                return DrawClippedTriangle(a, b, c, pretransformed, viewport, state, target) +
+                       DrawClippedTriangle(c, b, d, pretransformed, viewport, state, target);
+            }
+            MapToViewport(viewport, &v);
+        }
+        if (v.x < viewport.x - kGuardBand || v.x > viewport.x + viewport.width + kGuardBand ||
+            v.y < viewport.y - kGuardBand || v.y > viewport.y + viewport.height + kGuardBand) {
+            return DrawClippedTriangle(a, b, c, pretransformed, viewport, state, target) +
+                   DrawClippedTriangle(c, b, d, pretransformed, viewport, state, target);
+        }
+        corners[i] = ToRaster(v);
+    }
+    return DrawStripQuad(corners[0], corners[1], corners[2], corners[3], state, target);
 }
 
 }  // namespace platform::graphics

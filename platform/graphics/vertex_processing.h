@@ -39,6 +39,12 @@ struct ViewportMapping {
     double x, y, width, height, minZ, maxZ;
 };
 
+// The two triangles a b c and b d c of a strip: one quad when no corner needs
+// clipping, else each triangle clipped on its own. Returns the pixels covered.
+int64_t DrawClippedStripQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d,
+                             bool pretransformed, const ViewportMapping& viewport, const RasterState& state,
+                             RenderTarget& target);
+
 // Clips, maps and rasterises one triangle; returns the pixels covered.
 int64_t DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool pretransformed,
                             const ViewportMapping& viewport, const RasterState& state, RenderTarget& target);

@@ -224,4 +224,52 @@ TEST_F(SpanPathTest, EveryPathDrawsTheSameTrianglesPixelForPixel) {
     }
 }
 
+// A strip's two triangles that form a parallelogram are drawn as one quad;
+// it must write exactly the pixels the two triangles write, once each, with
+// the same values (flat colours and affine texture coordinates).
+TEST(StripQuad, ParallelogramCoversExactlyThePixelsOfItsTwoTriangles) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> position(-50.0f, 1070.0f), side(-120.0f, 120.0f);
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t& texel : texels) {
+        texel = random() | 0xFF000000u;
+    }
+    int drawn = 0;
+    for (int i = 0; i < 100; ++i) {
+        RasterState state;
+        state.clipRight = kWidth;
+        state.clipBottom = kHeight;
+        state.blend = true;  // adding ones: a pixel written twice shows it
+        state.srcBlend = D3DBLEND_ONE;
+        state.destBlend = D3DBLEND_ONE;
+        const bool textured = i % 2 == 1;
+        if (textured) {
+            state.texture = platform::graphics::TextureView{texels.data(), 16, 16};
+            state.combine = platform::graphics::StageCombine{true, false, false, true};
+            state.blend = false;
+        }
+        // Corners on the 1/256 grid, as the rasteriser snaps them, so that
+        // the fourth completes the parallelogram exactly.
+        auto grid = [](float value) { return std::round(value * 256.0f) / 256.0f; };
+        const float x = grid(position(random)), y = grid(position(random));
+        const float ax = grid(side(random)), ay = grid(side(random) * 0.2f);
+        const float bx = grid(side(random) * 0.2f), by = grid(side(random));
+        auto corner = [&](float p, float q) {
+            return RasterVertex{x + p * ax + q * bx, y + p * ay + q * by, 0.5f, 0, 0, 1, 255, p, q};
+        };
+        const RasterVertex v0 = corner(0, 1), v1 = corner(0, 0), v2 = corner(1, 1), v3 = corner(1, 0);
+        std::vector<uint32_t> one(size_t(kWidth) * kHeight, 0xFF000000u);
+        std::vector<uint32_t> two(one);
+        RenderTarget quad{one.data(), nullptr, kWidth, kHeight, 0xFF000000u};
+        RenderTarget triangles{two.data(), nullptr, kWidth, kHeight, 0xFF000000u};
+        const int64_t quadPixels = platform::graphics::DrawStripQuad(v0, v1, v2, v3, state, quad);
+        const int64_t trianglePixels = platform::graphics::DrawTriangle(v0, v1, v2, state, triangles) +
+                                       platform::graphics::DrawTriangle(v2, v1, v3, state, triangles);
+        ASSERT_EQ(trianglePixels, quadPixels) << "quad " << i;
+        ASSERT_EQ(two, one) << "quad " << i;
+        drawn += quadPixels > 0;
+    }
+    EXPECT_GT(drawn, 60);
+}
+
 }  // namespace
