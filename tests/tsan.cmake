@@ -8,7 +8,8 @@ set(BRELK_TSAN_CASES
   "log_two_threads|brelk_tests_app|Log.LinesOfTwoThreadsNeverInterleave"
   "device_lock|brelk_tests_platform|*Multithreaded*"
   "present_two_threads|brelk_tests_platform|HeadlessWindowTest.ThreadsPresenting*"
-  "win32_threads|brelk_tests_platform|Win32Threads.*")
+  "win32_threads|brelk_tests_platform|Win32Threads.*"
+  "loading_thread|brelk_tests_app|LoadingTest.Thread*:LoadingTest.LoadWorld*")
 
 if(BRELK_TSAN)
   add_custom_target(brelk_tsan_programs)
