@@ -20,7 +20,6 @@
 #include "drawables/font.h"
 #include "drawables/texture_cache.h"
 #include "gui/mouse.h"
-#include "platform/graphics/raster_options.h"
 #include "platform/win32/window_platform.h"
 #include "simulation/simulation.h"
 
@@ -51,7 +50,6 @@ public:
         // A counter that stands still: RenderPass keeps the rate it is given.
         std::string error;
         platform::UseScriptedWindowLayer("wait 1\n", &error);
-        platform::graphics::SetRasterThreads(1);
         g_hWnd = reinterpret_cast<HWND>(0x1);
         g_dx = new cDirectX();
         g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
@@ -67,7 +65,6 @@ public:
         g_dx = nullptr;
         g_log.Close();
         platform::ResetWindowLayer();
-        platform::graphics::SetRasterThreads(0);
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(m_Folder);
     }
