@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,19 +56,39 @@ std::string ScriptText() {
     return out;
 }
 
-std::map<int, std::string> ScriptIcons(const std::string& script) {
-    std::map<int, std::string> icons;
-    const std::regex statement(R"re((\d+)\s+ICON\s+"([^"]+)")re");
-    for (std::sregex_iterator it(script.begin(), script.end(), statement), end; it != end; ++it) {
-        icons[std::stoi((*it)[1])] = (*it)[2];
-    }
-    return icons;
-}
-
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     const size_t last = text.find_last_not_of(" \t\r\n");
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// The script's words; a quoted name is one word without its quotes.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::stringstream in(text);
+    for (std::string word; in >> word;) {
+        if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+            word = word.substr(1, word.size() - 2);
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool IsNumber(const std::string& word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "<id> ICON <file>" statements.
+std::map<int, std::string> ScriptIcons(const std::string& script) {
+    std::map<int, std::string> icons;
+    const std::vector<std::string> words = Words(script);
+    for (size_t i = 0; i + 2 < words.size(); ++i) {
+        if (IsNumber(words[i]) && words[i + 1] == "ICON") {
+            icons[std::stoi(words[i])] = words[i + 2];
+        }
+    }
+    return icons;
 }
 
 // One accelerator line: key, command, then the type and options.
@@ -98,17 +117,34 @@ bool ParseAccelerator(const std::string& line, ACCEL* entry, std::string* proble
     return true;
 }
 
+// "<id> ACCELERATORS", BEGIN, one accelerator a line, END.
 std::map<int, std::vector<ACCEL>> ScriptAccelerators(const std::string& script, std::string* problem) {
     std::map<int, std::vector<ACCEL>> tables;
-    const std::regex block(R"re((\d+)\s+ACCELERATORS\s+BEGIN([^]*?)END)re");
-    for (std::sregex_iterator it(script.begin(), script.end(), block), end; it != end; ++it) {
-        std::vector<ACCEL>& table = tables[std::stoi((*it)[1])];
-        std::stringstream lines((*it)[2].str());
-        for (std::string line; std::getline(lines, line);) {
-            if (Trim(line).empty()) continue;
+    std::stringstream lines(script);
+    std::vector<ACCEL>* table = nullptr;
+    bool inBlock = false;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string text = Trim(line);
+        const std::vector<std::string> words = Words(text);
+        if (inBlock) {
+            if (text == "END") {
+                inBlock = false;
+                table = nullptr;
+                continue;
+            }
+            if (text.empty()) continue;
             ACCEL entry{};
-            if (!ParseAccelerator(line, &entry, problem)) return {};
-            table.push_back(entry);
+            if (!ParseAccelerator(text, &entry, problem)) return {};
+            table->push_back(entry);
+            continue;
+        }
+        if (words.size() >= 2 && IsNumber(words[0]) && words[1] == "ACCELERATORS") {
+            table = &tables[std::stoi(words[0])];
+            inBlock = words.size() >= 3 && words[2] == "BEGIN";
+            continue;
+        }
+        if (table && text == "BEGIN") {
+            inBlock = true;
         }
     }
     return tables;
