@@ -66,3 +66,13 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   set_target_properties(Brelk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   brelk_copy_graphics(Brelk)
 endif()
+
+# The draw-call scenes of the rendering comparison (tests/windows), rendered
+# here on the real Direct3D 9; a console program so that it can report.
+add_executable(render_scenes ${CMAKE_SOURCE_DIR}/tests/windows/render_scenes.cpp
+               ${CMAKE_SOURCE_DIR}/tests/windows/render_scenes_main.cpp
+               ${CMAKE_SOURCE_DIR}/tests/windows/scene_host_windows.cpp)
+target_link_libraries(render_scenes PRIVATE brelk_drawables brelk_device brelk_app brelk_platform)
+target_link_options(render_scenes PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
+set_target_properties(render_scenes PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+brelk_copy_graphics(render_scenes)

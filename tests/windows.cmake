@@ -1,0 +1,25 @@
+# The Windows build and its checks (label windows, slow): the MinGW-w64 build
+# with warnings as errors, the draw-call scenes rendered by our software
+# device and by the real Direct3D 9 under Wine and compared, and a smoke test
+# of Brelk.exe under Wine.
+set(BRELK_WINDOWS_TEST_BUILD ${CMAKE_BINARY_DIR}/windows)
+
+# The scenes on our device, and the comparison of two folders of pictures.
+add_library(brelk_render_scenes STATIC ${CMAKE_CURRENT_SOURCE_DIR}/windows/render_scenes.cpp)
+target_include_directories(brelk_render_scenes PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(brelk_render_scenes PUBLIC brelk_drawables brelk_device brelk_app brelk_platform)
+add_executable(brelk_render_scenes_linux ${CMAKE_CURRENT_SOURCE_DIR}/windows/render_scenes_main.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/windows/scene_host_linux.cpp)
+target_link_libraries(brelk_render_scenes_linux PRIVATE brelk_render_scenes)
+add_executable(brelk_render_compare ${CMAKE_CURRENT_SOURCE_DIR}/windows/render_compare.cpp)
+target_link_libraries(brelk_render_compare PRIVATE brelk_render_scenes)
+
+add_test(NAME windows_build
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/build_windows.sh ${CMAKE_SOURCE_DIR} ${BRELK_WINDOWS_TEST_BUILD})
+set_tests_properties(windows_build PROPERTIES LABELS windows TIMEOUT 900 FIXTURES_SETUP windows_build)
+
+add_test(NAME windows_render_compare
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_render_compare.sh
+                 $<TARGET_FILE:brelk_render_scenes_linux> $<TARGET_FILE:brelk_render_compare>
+                 ${BRELK_WINDOWS_TEST_BUILD} ${BRELK_GRAPHICS_DIR})
+set_tests_properties(windows_render_compare PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build)
