@@ -57,13 +57,14 @@ target_include_directories(brelk_resources PRIVATE ${CMAKE_SOURCE_DIR})
 set_source_files_properties(${CMAKE_SOURCE_DIR}/app/brelk.rc PROPERTIES
                             OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/assets/brelk.ico;${CMAKE_SOURCE_DIR}/app/brelk.manifest")
 
-# Brelk.exe: WinMain in app/main.cpp, a GUI program (-mwindows) with the
-# resources, in the build folder's top with Graphics/ beside it.
+# Brelk.exe: a GUI program (-mwindows) whose entry is WinMain (app/main.cpp
+# holds nothing on Windows) with the resources, in run/ with Graphics/ beside
+# it, as the Linux program.
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_executable(Brelk WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp $<TARGET_OBJECTS:brelk_resources>)
   target_link_libraries(Brelk PRIVATE brelk_shell)
   target_link_options(Brelk PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
-  set_target_properties(Brelk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_target_properties(Brelk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/run)
   brelk_copy_graphics(Brelk)
 endif()
 
@@ -74,5 +75,6 @@ add_executable(render_scenes ${CMAKE_SOURCE_DIR}/tests/windows/render_scenes.cpp
                ${CMAKE_SOURCE_DIR}/tests/windows/scene_host_windows.cpp)
 target_link_libraries(render_scenes PRIVATE brelk_drawables brelk_device brelk_app brelk_platform)
 target_link_options(render_scenes PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
-set_target_properties(render_scenes PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-brelk_copy_graphics(render_scenes)
+set_target_properties(render_scenes PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/run)
+# Graphics/ beside it is Brelk's copy.
+add_dependencies(render_scenes Brelk)

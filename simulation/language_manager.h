@@ -5,6 +5,10 @@
 
 #include <string>
 
+// Windows' headers turn GetObject into GetObjectA; with them included here,
+// every file that declares, defines or calls the member below sees the same name.
+#include <windows.h>
+
 class cObject;
 
 // Three strings indexed by language; the bytes are the bitmap font's codes.

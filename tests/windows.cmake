@@ -21,5 +21,15 @@ set_tests_properties(windows_build PROPERTIES LABELS windows TIMEOUT 900 FIXTURE
 add_test(NAME windows_render_compare
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_render_compare.sh
                  $<TARGET_FILE:brelk_render_scenes_linux> $<TARGET_FILE:brelk_render_compare>
-                 ${BRELK_WINDOWS_TEST_BUILD} ${BRELK_GRAPHICS_DIR})
+                 ${BRELK_WINDOWS_TEST_BUILD}/run ${BRELK_GRAPHICS_DIR})
 set_tests_properties(windows_render_compare PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build)
+
+# Brelk.exe under Wine: start, click Start, ball A moves, close; its log's
+# start-up and shutdown lines against the Linux program's for the same steps.
+add_executable(brelk_smoke_check ${CMAKE_CURRENT_SOURCE_DIR}/windows/smoke_check.cpp)
+target_link_libraries(brelk_smoke_check PRIVATE brelk_platform)
+add_test(NAME windows_wine_smoke
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_smoke.sh
+                 $<TARGET_FILE:brelk> ${CMAKE_BINARY_DIR}/run ${BRELK_WINDOWS_TEST_BUILD}/run
+                 $<TARGET_FILE:brelk_smoke_check> ${CMAKE_CURRENT_SOURCE_DIR}/windows/smoke_script.txt)
+set_tests_properties(windows_wine_smoke PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build)
