@@ -28,9 +28,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/gl_peer_client.h"
+#include "bench/program_passes.h"
 #include "bench/scene_file.h"
 #include "bench/workloads.h"
 #include "platform/graphics_platform.h"
+#include "platform/win32/window_platform.h"
 
 namespace {
 
@@ -237,7 +239,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A window layer whose counter stands still, so that the program's passes
+    // keep the rate they are given.
+    std::string layerError;
+    platform::UseScriptedWindowLayer("wait 1\n", &layerError);
     Workloads workloads(BRELK_GRAPHICS_DIR);
+    auto program = std::make_unique<ProgramPasses>(workloads.Wrapper(), BRELK_GRAPHICS_DIR);
+    if (!program->Complete()) {
+        std::printf("some of the program's passes did not reach their state and are left out\n");
+    }
+    std::vector<Workload> all = workloads.All();
+    all.insert(all.end(), program->All().begin(), program->All().end());
     char folder[] = "/tmp/brelk_bench.XXXXXX";
     if (!mkdtemp(folder)) {
         std::printf("cannot make a scratch folder\n");
@@ -248,7 +260,7 @@ int main(int argc, char** argv) {
     // Capture each workload's frame as our device draws it and keep our picture.
     scene::File file;
     std::map<std::string, std::vector<uint32_t>> ourPictures;
-    for (const Workload& w : workloads.All()) {
+    for (const Workload& w : all) {
         const int before = workloads.Capture().Unsupported();
         workloads.Capture().StartCapture(w.name, &file);
         w.frame();
@@ -264,7 +276,7 @@ int main(int argc, char** argv) {
     std::map<std::string, double> agreement;
     if (written && StartPeers(sceneFile, &peers)) {
         std::printf("Peer renderer: %s\n", peers.renderer.c_str());
-        for (const Workload& w : workloads.All()) {
+        for (const Workload& w : all) {
             const std::vector<uint32_t> theirs =
                 peers.all->Picture(w.name, std::string(folder) + "/peer.raw", size_t(kWidth) * kHeight);
             agreement[w.name] = MeanDifference(ourPictures[w.name], theirs);
@@ -275,7 +287,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (const Workload& w : workloads.All()) {
+    for (const Workload& w : all) {
         RegisterOurs(std::string(kOurs) + "/" + w.name, w);
         if (peers.all) {
             RegisterPeer(std::string(kPeer) + "/" + w.name, w.name, peers.all.get());
@@ -287,10 +299,12 @@ int main(int argc, char** argv) {
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintTable(workloads.All(), reporter.medians, agreement);
+    PrintTable(all, reporter.medians, agreement);
 
     peers.all.reset();
     peers.single.reset();
+    program.reset();
+    platform::ResetWindowLayer();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return 0;

@@ -31,6 +31,8 @@ public:
 
     const std::vector<Workload>& All() const { return m_Workloads; }
     CaptureDevice& Capture() { return *m_Capture; }
+    // The device wrapper, whose device is the capture device.
+    cDirectX* Wrapper() const { return m_Dx; }
     // The back buffer after the last frame, 0xAARRGGBB.
     std::vector<uint32_t> Pixels();
 
