@@ -5,7 +5,8 @@ Serves the built site from a local server and opens the program's page. The
 first frame the page shows must match the Linux build's first frame of the
 same program on the scripted headless window layer. Then, on the canvas:
 Start makes ball A move (two screenshots), a click on a language's label
-switches the texts (at a smaller, scaled-down window), End ends the program
+switches the texts (at a smaller, scaled-down window), a lost focus stops the
+rendering until the focus is back, End ends the program
 and the page says so, and the page's Log.txt link downloads the log with the
 start-up and shutdown lines. While the run goes on, the program's own pass
 rate (g_frameRate) is read inside the page and printed.
@@ -64,6 +65,10 @@ LOG_END_LINES = [
     "+ Unregistered Class",
 ]
 ENDED_TEXT = "The program has ended."
+FOCUS_LOST_LINE = "Focus verloren"
+# Rendering frames of the page that an inactive program must let pass without
+# presenting anything.
+IDLE_PAGE_FRAMES = 10
 WAIT_SECONDS = 60
 RATE_SAMPLES = 20
 
@@ -79,6 +84,17 @@ CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
   window.brelkTest.frames++;
   return brelkPut.call(this, image, ...rest);
 };
+"""
+
+
+# Calls back after the given number of the page's animation frames.
+AFTER_ANIMATION_FRAMES = """
+const done = arguments[arguments.length - 1];
+let left = arguments[0];
+function tick() {
+  if (--left <= 0) done(); else requestAnimationFrame(tick);
+}
+requestAnimationFrame(tick);
 """
 
 
@@ -225,6 +241,23 @@ def frame_rate(driver):
     return driver.execute_script("return Module._BrelkFrameRate()")
 
 
+def page_log(driver):
+    return driver.execute_script("return new TextDecoder('windows-1252').decode(Module.FS.readFile('/Log.txt'))")
+
+
+def check_focus(driver):
+    """Without focus the program waits for messages and presents nothing; the
+    focus back makes it render again."""
+    driver.execute_script("window.dispatchEvent(new FocusEvent('blur'))")
+    wait_for(driver, lambda: FOCUS_LOST_LINE in page_log(driver).splitlines(), "the log line of the lost focus")
+    count = frames(driver)
+    driver.execute_async_script(AFTER_ANIMATION_FRAMES, IDLE_PAGE_FRAMES)
+    check(frames(driver) == count, "the program kept presenting without focus")
+    driver.execute_script("window.dispatchEvent(new FocusEvent('focus'))")
+    wait_for_frames(driver, 5, "passes after the focus came back")
+    say("focus: lost and regained; no pictures while it was away")
+
+
 def resize_window(driver, size):
     driver.set_window_size(*size)
     wait_for(driver, lambda: driver.execute_script("return window.innerWidth") <= size[0], "the window to shrink")
@@ -292,6 +325,7 @@ def run(arguments):
         check(region_changed(german, english, SUBTITLE_BOX) > 200, "the title line did not change language")
         check(region_changed(german, english, MODE_LABELS_BOX) > 200, "the mode labels did not change language")
         resize_window(driver, FULL_WINDOW)
+        check_focus(driver)
 
         click_picture(driver, END_BUTTON)
         wait_for(driver, lambda: driver.execute_script(
