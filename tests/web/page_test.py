@@ -3,7 +3,8 @@
 
 Serves the built site from a local server and opens the program's page. The
 first frame the page shows must match the Linux build's first frame of the
-same program on the scripted headless window layer. Then, on the canvas:
+same program on the scripted headless window layer, and so must the info
+screen (a JPEG picture) after a click on Info. Then, on the canvas:
 Start makes ball A move (two screenshots), a click on a language's label
 switches the texts (at a smaller, scaled-down window), a lost focus stops the
 rendering until the focus is back, End ends the program
@@ -41,6 +42,7 @@ PICTURE_HEIGHT = 768
 START_BUTTON = (765, 618)
 ENGLISH_LABEL = (757, 45)
 END_BUTTON = (1000, 745)
+INFO_BUTTON = (975, 32)
 BALL_A_BAND = (60, 175)  # the rows ball A travels along
 SUBTITLE_BOX = (190, 14, 680, 52)  # the title line's text, which the language changes
 MODE_LABELS_BOX = (345, 660, 600, 765)
@@ -125,21 +127,22 @@ def start_server(site):
     return server
 
 
-def linux_first_frame(program, graphics, work):
-    """The first frame of the Linux build on the scripted headless layer."""
+def linux_frames(program, graphics, work):
+    """The Linux build's first frame on the scripted headless layer, and its
+    info screen (a JPEG picture) after a click on Info."""
     folder = os.path.join(work, "linux")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     shutil.copytree(graphics, os.path.join(folder, "Graphics"))
     script = os.path.join(folder, "first_frame.txt")
     with open(script, "w") as out:
-        out.write("screenshot first.png\nclose\n")
+        out.write("screenshot first.png\nmove %d %d\nclick\nwait 5\nscreenshot info.png\nclose\n" % INFO_BUTTON)
     env = dict(os.environ, BRELK_SCRIPT=script)
     run = subprocess.run([program], cwd=folder, env=env, capture_output=True, text=True, timeout=WAIT_SECONDS)
-    shot = os.path.join(folder, "first.png")
-    check(run.returncode == 0 and os.path.exists(shot),
-          "the Linux program did not save its first frame (exit code %d): %s" % (run.returncode, run.stderr[-2000:]))
-    return Image.open(shot).convert("RGB")
+    shots = [os.path.join(folder, name) for name in ("first.png", "info.png")]
+    check(run.returncode == 0 and all(os.path.exists(shot) for shot in shots),
+          "the Linux program did not save its frames (exit code %d): %s" % (run.returncode, run.stderr[-2000:]))
+    return [Image.open(shot).convert("RGB") for shot in shots]
 
 
 def start_browser(downloads):
@@ -186,15 +189,21 @@ def first_page_frame(driver):
     return image_from_data_url(url)
 
 
-def compare_frames(page, linux):
-    check(page.size == linux.size, "first frame is %s, the Linux one %s" % (page.size, linux.size))
+def canvas_pixels(driver):
+    """What the canvas holds, pixel for pixel."""
+    return image_from_data_url(driver.execute_script(
+        "return document.getElementById('canvas').toDataURL('image/png')"))
+
+
+def compare_frames(what, page, linux):
+    check(page.size == linux.size, "%s is %s, the Linux one %s" % (what, page.size, linux.size))
     difference = ImageChops.difference(page, linux).convert("L")
     histogram = difference.histogram()
     different = sum(histogram[PIXEL_TOLERANCE + 1:])
     fraction = different / float(page.size[0] * page.size[1])
     largest = max(i for i, n in enumerate(histogram) if n)
-    say("first frame: %d pixels (%.4f %%) differ by more than %d from the Linux frame; largest difference %d"
-        % (different, 100.0 * fraction, PIXEL_TOLERANCE, largest))
+    say("%s: %d pixels (%.4f %%) differ by more than %d from the Linux frame; largest difference %d"
+        % (what, different, 100.0 * fraction, PIXEL_TOLERANCE, largest))
     return fraction
 
 
@@ -281,7 +290,7 @@ def run(arguments):
     downloads = os.path.join(work, "downloads")
     shutil.rmtree(downloads, ignore_errors=True)
     os.makedirs(downloads)
-    linux = linux_first_frame(arguments.linux_program, arguments.graphics, work)
+    linux_first, linux_info = linux_frames(arguments.linux_program, arguments.graphics, work)
     server = start_server(arguments.site)
     driver = start_browser(downloads)
     try:
@@ -292,10 +301,19 @@ def run(arguments):
         wait_for(driver, lambda: frames(driver) >= 1, "the first frame")
         first = first_page_frame(driver)
         first.save(os.path.join(work, "page_first.png"))
-        fraction = compare_frames(first, linux)
+        fraction = compare_frames("first frame", first, linux_first)
         check(fraction <= MAX_DIFFERENT_FRACTION, "the first frame differs from the Linux build's")
         icon = driver.execute_script("return document.querySelector('link[rel=\"icon\"]').href")
         check(icon.startswith("blob:"), "the page has not got the program's icon: " + icon)
+
+        click_picture(driver, INFO_BUTTON)
+        wait_for_frames(driver, 5, "passes after Info")
+        info = canvas_pixels(driver)
+        info.save(os.path.join(work, "page_info.png"))
+        fraction = compare_frames("info screen", info, linux_info)
+        check(fraction <= MAX_DIFFERENT_FRACTION, "the info screen differs from the Linux build's")
+        click_picture(driver, INFO_BUTTON)
+        wait_for_frames(driver, 5, "passes after leaving the info screen")
 
         before = canvas_screenshot(driver)
         click_picture(driver, START_BUTTON)
