@@ -207,7 +207,8 @@ int main() {
     g_log.Open("Log.txt");
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterDemoClass(instance)) {
-        std::fprintf(stderr, "brelk_demo: the window class cannot be registered (%u)\n", GetLastError());
+        std::fprintf(stderr, "brelk_demo: the window class cannot be registered (%lu)\n",
+                     static_cast<unsigned long>(GetLastError()));
         return 1;
     }
     HWND window = CreateDemoWindow(instance);
@@ -220,7 +221,8 @@ int main() {
         window = CreateDemoWindow(instance);
     }
     if (!window) {
-        std::fprintf(stderr, "brelk_demo: the window cannot be created (%u)\n", GetLastError());
+        std::fprintf(stderr, "brelk_demo: the window cannot be created (%lu)\n",
+                     static_cast<unsigned long>(GetLastError()));
         return 1;
     }
     const int exitCode = RunWindow(window);
