@@ -17,6 +17,8 @@ mkdir -p "$work/linux" "$work/wine"
 start_wine_session "$work"
 (cd "$windows_build" && wine render_scenes.exe "$(winepath -w "$work/wine")")
 
+wine_session_cleanup
+trap - EXIT
 if "$compare" "$work/linux" "$work/wine"; then
   rm -rf "$work"
   exit 0

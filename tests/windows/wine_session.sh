@@ -18,17 +18,13 @@ start_wine_session() {
       exit 1
     fi
   done
-  # A display number nobody uses: the first free one from 70 up.
-  local display=70
-  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+  # Xvfb picks a free display number itself and writes it to fd 3, so that
+  # tests running side by side never meet on one display.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
   WINE_SESSION_XVFB_PID=$!
   trap wine_session_cleanup EXIT
-  export DISPLAY=":$display"
   local waited=0
-  until xdpyinfo >/dev/null 2>&1; do
+  until [ -s "$workdir/display" ] && DISPLAY=":$(head -n 1 "$workdir/display")" xdpyinfo >/dev/null 2>&1; do
     sleep 0.1
     waited=$((waited + 1))
     if [ "$waited" -gt 300 ]; then
@@ -36,6 +32,7 @@ start_wine_session() {
       exit 1
     fi
   done
+  export DISPLAY=":$(head -n 1 "$workdir/display")"
   export WINEPREFIX="$workdir/prefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
