@@ -3,6 +3,10 @@
 set -euo pipefail
 source_dir="$1"
 build_dir="$2"
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  echo "MinGW-w64 is missing: ./scripts/test (or ./scripts/build-windows) installs it" >&2
+  exit 1
+fi
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DBRELK_WERROR=ON
 cmake --build "$build_dir" -j "$(nproc)"
