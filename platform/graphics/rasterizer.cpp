@@ -135,13 +135,17 @@ struct PlaneBuilder {
 template <bool Modulate, BlendKind B>
 void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, const SpanValues& values) {
     int64_t first = 0;
-    if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
 #if defined(BRELK_SPAN_AVX2)
-        if (context.path == SpanPath::Avx2) {
+    if (context.path == SpanPath::Avx2) {
+        if (const uint16_t* row = FilterTexelRow(context, count, values, &first, &FilterTexelQuadsAvx2)) {
             RowPixelsAvx2<Modulate, B>(context, out, count, values, row, first);
             return;
         }
+        TexturedSpanSse2<Modulate, B>(context, out, count, values);
+        return;
+    }
 #endif
+    if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
         RowPixelsSse2<Modulate, B>(context, out, count, values, row, first);
         return;
     }

@@ -24,6 +24,22 @@ __attribute__((target("avx2"))) inline __m256i Div255x16x16(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
+// FilterTexelPairs of span_sse2.h four texels at a time, the last one to
+// three by the SSE2 loop.
+__attribute__((target("avx2"))) inline int64_t FilterTexelQuadsAvx2(const uint32_t* top, const uint32_t* bottom,
+                                                                    uint16_t* cache, int64_t begin, int64_t end,
+                                                                    uint32_t fraction) {
+    const __m256i fy = _mm256_set1_epi16(static_cast<short>(fraction));
+    int64_t k = begin;
+    for (; k + 3 < end; k += 4) {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cache + k * 4), Lerp16x16(a, b, fy));
+    }
+    _mm256_zeroupper();
+    return FilterTexelPairs(top, bottom, cache, k, end, fraction);
+}
+
 // The horizontal step over a filtered row, four pixels at a time; the last
 // one to three pixels go through the SSE2 loop.
 template <bool Modulate, BlendKind B>

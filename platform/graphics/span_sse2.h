@@ -104,8 +104,26 @@ void TexturedSpanSse2(const SpanContext& context, uint32_t* out, int count, Span
 // (four per texel), so that each pixel needs only the horizontal step.
 // Returns that row and its first texel index, or null when the span does not
 // run along a texel row or skips over many texels.
+// Filters texels begin .. end - 1 of two rows into cache, two at a time;
+// returns the first texel it left (at most one).
+inline int64_t FilterTexelPairs(const uint32_t* top, const uint32_t* bottom, uint16_t* cache, int64_t begin,
+                                int64_t end, uint32_t fraction) {
+    const __m128i fy = Broadcast16(fraction);
+    const __m128i zero = _mm_setzero_si128();
+    int64_t k = begin;
+    for (; k + 1 < end; k += 2) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cache + k * 4),
+                         Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), fy));
+    }
+    return k;
+}
+
+using FilterPairsFunction = int64_t (*)(const uint32_t*, const uint32_t*, uint16_t*, int64_t, int64_t, uint32_t);
+
 inline const uint16_t* FilterTexelRow(const SpanContext& context, int count, const SpanValues& values,
-                                      int64_t* firstTexel) {
+                                      int64_t* firstTexel, FilterPairsFunction filterPairs = &FilterTexelPairs) {
     if (values.dt != 0) {
         return nullptr;
     }
@@ -148,13 +166,9 @@ inline const uint16_t* FilterTexelRow(const SpanContext& context, int count, con
     for (int64_t k = 0; k < insideBegin; ++k) {
         filterOne(k);
     }
-    int64_t k = insideBegin;
-    for (; k + 1 < insideEnd; k += 2) {
-        const __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + first + k));
-        const __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + first + k));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cache + k * 4),
-                         Lerp16(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero), fy));
-    }
+    // The pairs are counted from the span's first texel: cache index k holds texel first + k.
+    int64_t k = filterPairs(row0 + first, row1 + first, cache, insideBegin, insideEnd,
+                            uint32_t(values.t >> (kTexelFractionBits - 8)) & 0xFF);
     for (; k < length; ++k) {
         filterOne(k);
     }
