@@ -442,6 +442,12 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
         }
         uint32_t* out = target.color + row * target.width + left;
         uint32_t* depthRow = depth ? target.depth + row * target.width + left : nullptr;
+        if (row < lastRow) {
+            // The next row's span starts near this one's: ask for its pixels
+            // now, so that they are in the cache when it is drawn (rows lie
+            // a whole target width apart, thin primitives wait on memory).
+            __builtin_prefetch(out + target.width);
+        }
         span(context, out, depthRow, count, values);
         covered += count;
     }
