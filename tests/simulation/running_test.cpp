@@ -374,7 +374,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}},
                       SpringCase{100, -0.4f,
                                  {{350, 486, 452, 486}, {350, 511, 450, 486}, {350, 511, 450, 536},
-                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}}));
+                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}}),
+    [](const auto& info) {
+        const SpringCase& c = info.param;
+        const std::string lean = c.aim > 0 ? "LeaningRight" : c.aim < 0 ? "LeaningLeft" : "Upright";
+        return "Length" + std::to_string(c.length) + lean;
+    });
 
 // Ball B over the fan for one simulated second at a given pass rate.
 D3DXVECTOR3 FanFlight(cSimulation* world, double rate, float* vy) {

@@ -294,7 +294,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeReset,
                                            ResetCase{2, 2.5f, 353, 353, true, false, true},
                                            ResetCase{2, 5.0f, 328, 328, true, false, true},
                                            ResetCase{2, 0.5f, 373, 373, true, false, true},
-                                           ResetCase{3, 2.5f, 353, 20, true, false, true}));
+                                           ResetCase{3, 2.5f, 353, 20, true, false, true}),
+                         [](const auto& info) {
+                             return "Mode" + std::to_string(info.param.mode) + "Mass" +
+                                    std::to_string(static_cast<int>(info.param.mass * 10));
+                         });
 
 TEST_F(WorldTest, TeardownLogsEachStageInOrder) {
     world->Teardown();
