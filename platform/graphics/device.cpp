@@ -105,6 +105,25 @@ bool VertexCountFor(D3DPRIMITIVETYPE type, UINT primitives, uint64_t* vertices) 
     return false;
 }
 
+bool SameVertex(const ClipVertex& a, const ClipVertex& b) {
+    return std::memcmp(&a, &b, sizeof(ClipVertex)) == 0;
+}
+
+// Where the second of two listed triangles a b c, t0 t1 t2 repeats c and b in
+// that order (c b d, b d c or d c b: the same triangle turned round), the
+// index of d in it; -1 otherwise.
+int StripQuadFourthIndex(const ClipVertex* v) {
+    const ClipVertex& b = v[1];
+    const ClipVertex& c = v[2];
+    const ClipVertex* second = v + 3;
+    for (int start = 0; start < 3; ++start) {
+        if (SameVertex(second[start], c) && SameVertex(second[(start + 1) % 3], b)) {
+            return (start + 2) % 3;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 HRESULT Device::ResolvePresentParameters(const D3DPRESENT_PARAMETERS* requested, D3DPRESENT_PARAMETERS* resolved) {
@@ -657,6 +676,13 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
         const ClipVertex* v = nullptr;
         if (PrimitiveType == D3DPT_TRIANGLELIST) {
             v = &m_Vertices[size_t(i) * 3];
+            const int fourth = i + 1 < PrimitiveCount ? StripQuadFourthIndex(v) : -1;
+            if (fourth >= 0) {
+                // Glyphs: two listed triangles a b c and c b d of one quad.
+                DrawClippedStripQuad(v[0], v[1], v[2], v[3 + fourth], layout.pretransformed, viewport, state, target);
+                ++i;
+                continue;
+            }
             DrawClippedTriangle(v[0], v[1], v[2], layout.pretransformed, viewport, state, target);
         } else {
             // Every other strip triangle is listed backwards; turn it round so

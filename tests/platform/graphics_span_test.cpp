@@ -272,4 +272,59 @@ TEST(StripQuad, ParallelogramCoversExactlyThePixelsOfItsTwoTriangles) {
     EXPECT_GT(drawn, 60);
 }
 
+// Glyphs come as triangle lists, two triangles a b c and c b d per quad; the
+// device draws such a pair as one quad. Drawn one triangle per call, which
+// never merges, the same list must give the same pixels.
+TEST(StripQuad, ListedGlyphQuadsLookAsTheirTrianglesDrawnOneByOne) {
+    std::vector<uint32_t> texels(16 * 16);
+    std::mt19937 random(3);
+    for (uint32_t& texel : texels) {
+        texel = random();
+    }
+    std::vector<ScreenVertex> list;
+    for (int i = 0; i < 40; ++i) {
+        const float l = 20.0f + float(i % 10) * 23.5f - 0.5f, t = 30.0f + float(i / 10) * 31.0f - 0.5f;
+        const float r = l + 9.0f + float(i % 3), b = t + 15.0f;
+        const float u0 = float(i % 4) / 4.0f, v0 = float(i / 10) / 4.0f, u1 = u0 + 0.2f, v1 = v0 + 0.23f;
+        const D3DCOLOR color = 0xFFFFFF00u - uint32_t(i) * 0x040000u;
+        // The font's order: left bottom, left top, right bottom; right top,
+        // right bottom, left top. Every third glyph turned: not a pair to merge.
+        if (i % 3 == 2) {
+            list.insert(list.end(), {{l, b, 0, 1, color, u0, v1}, {l, t, 0, 1, color, u0, v0}, {r, b, 0, 1, color, u1, v1},
+                                     {r, t, 0, 1, color, u1, v0}, {l, t, 0, 1, color, u0, v0}, {r, b, 0, 1, color, u1, v1}});
+        } else {
+            list.insert(list.end(), {{l, b, 0, 1, color, u0, v1}, {l, t, 0, 1, color, u0, v0}, {r, b, 0, 1, color, u1, v1},
+                                     {r, t, 0, 1, color, u1, v0}, {r, b, 0, 1, color, u1, v1}, {l, t, 0, 1, color, u0, v0}});
+        }
+    }
+    auto draw = [&](bool oneByOne) {
+        TestDevice test;
+        SetProgramStates(test.device);
+        test.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00A918, 0.0f, 0);
+        IDirect3DTexture9* texture = MakeTexture(test.device, 16, 16, texels);
+        test.device->SetTexture(0, texture);
+        if (oneByOne) {
+            for (size_t first = 0; first < list.size(); first += 3) {
+                const std::vector<ScreenVertex> triangle(list.begin() + long(first), list.begin() + long(first) + 3);
+                EXPECT_EQ(D3D_OK, Draw(test.device, triangle, kScreenFvf, D3DPT_TRIANGLELIST, 1));
+            }
+        } else {
+            EXPECT_EQ(D3D_OK, Draw(test.device, list, kScreenFvf, D3DPT_TRIANGLELIST, UINT(list.size() / 3)));
+        }
+        test.device->SetTexture(0, nullptr);
+        texture->Release();
+        return test.Pixels();
+    };
+    const std::vector<uint32_t> merged = draw(false);
+    const std::vector<uint32_t> separate = draw(true);
+    size_t differing = 0;
+    size_t drawn = 0;
+    for (size_t i = 0; i < merged.size(); ++i) {
+        differing += merged[i] != separate[i];
+        drawn += separate[i] != 0xFF00A918u;
+    }
+    EXPECT_EQ(0u, differing);
+    EXPECT_GT(drawn, 4000u);
+}
+
 }  // namespace
