@@ -18,12 +18,8 @@ cArrow::cArrow(IDirect3DDevice9* device, float length, float width, D3DCOLOR col
     m_HeadWidth = 3;
 }
 
-cArrow::~cArrow() {
-    if (m_pVertexBuffer) {
-        m_pVertexBuffer->Release();
-        m_pVertexBuffer = nullptr;
-    }
-}
+// The vertex buffer is released by cObject's destructor.
+cArrow::~cArrow() = default;
 
 HRESULT cArrow::CreateVertices() {
     // Normal and direction from the end points, not from m_Direction.
@@ -33,35 +29,24 @@ HRESULT cArrow::CreateVertices() {
 
     m_PrimitiveType = D3DPT_TRIANGLELIST;
     m_VertexCount = kArrowVertices;
-    if (m_pVertexBuffer) {
-        m_pVertexBuffer->Release();
-        m_pVertexBuffer = nullptr;
-    }
-    if (!m_pDevice) {
-        return E_FAIL;
-    }
-    m_Result = m_pDevice->CreateVertexBuffer(kArrowVertices * kLineVertexStride, 0, kLineVertexFVF, D3DPOOL_MANAGED,
-                                             &m_pVertexBuffer, nullptr);
-    if (!CheckHR(m_Result, "FEHLER - cLine::Draw - CreateVertexBuffer \n") || !m_pVertexBuffer) {
-        m_pVertexBuffer = nullptr;
-        return m_Result;
-    }
-
-    LineVertex* vertices = nullptr;
-    const HRESULT locked = m_pVertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&vertices), 0);
-    if (locked != D3D_OK || !vertices) {
+    // An arrow builds a new buffer at every Update.
+    HRESULT result = D3D_OK;
+    LineVertex* vertices = PrepareVertices(kArrowVertices, true, &result);
+    if (!vertices) {
         m_PrimitiveCount = 0;
-        return locked != D3D_OK ? locked : E_FAIL;
+        return result;
     }
     const D3DXVECTOR2 o = n * (m_Width * 0.5f);
     const D3DCOLOR color = m_EndColor;
 
     // Head length h in pixels and half base width w in half line widths.
-    int h = m_HeadLength;
-    int w = m_HeadWidth;
+    int h = 0;
+    int w = 0;
     LineVertex* head = vertices;
     if (length > static_cast<float>(m_HeadLength)) {
         m_PrimitiveCount = kShaftAndHeadTriangles;
+        h = m_HeadLength;
+        w = m_HeadWidth;
         const D3DXVECTOR2 base = m_End - d * static_cast<float>(h);
         vertices[0] = MakeLineVertex(base + o, color);
         vertices[1] = MakeLineVertex(m_Start + o, color);

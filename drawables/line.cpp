@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr UINT kSolidLineBytes = 4 * kLineVertexStride;
+constexpr UINT kSolidLineVertices = 4;
 constexpr int kMaxDashes = 100;
 constexpr int kDashVertices = 6;
 // Lengths from here on cannot be counted in dashes (and would not fit an int).
@@ -62,12 +62,8 @@ cLine::cLine(IDirect3DDevice9* device, float length, float width, D3DCOLOR color
       m_EndColor(color),
       m_StartColor(color) {}
 
-cLine::~cLine() {
-    if (m_pVertexBuffer) {
-        m_pVertexBuffer->Release();
-        m_pVertexBuffer = nullptr;
-    }
-}
+// The vertex buffer is released by cObject's destructor.
+cLine::~cLine() = default;
 
 HRESULT cLine::Update() {
     const float dx = m_End.x - m_Start.x;
@@ -78,28 +74,44 @@ HRESULT cLine::Update() {
     return S_OK;
 }
 
-HRESULT cLine::CreateVertices() {
-    m_VertexCount = 4;
-    if (!m_pDevice) {
-        return E_FAIL;
+LineVertex* cLine::PrepareVertices(UINT vertexCount, bool recreate, HRESULT* result) {
+    if (recreate && m_pVertexBuffer) {
+        m_pVertexBuffer->Release();
+        m_pVertexBuffer = nullptr;
     }
-    // A solid line keeps its buffer for life.
+    if (!m_pDevice) {
+        *result = E_FAIL;
+        return nullptr;
+    }
     if (!m_pVertexBuffer) {
-        m_Result = m_pDevice->CreateVertexBuffer(kSolidLineBytes, 0, kLineVertexFVF, D3DPOOL_MANAGED,
+        m_Result = m_pDevice->CreateVertexBuffer(vertexCount * kLineVertexStride, 0, kLineVertexFVF, D3DPOOL_MANAGED,
                                                  &m_pVertexBuffer, nullptr);
         if (!CheckHR(m_Result, kCreateVertexBufferText) || !m_pVertexBuffer) {
             m_pVertexBuffer = nullptr;
-            return m_Result;
+            *result = m_Result;
+            return nullptr;
         }
     }
-
-    const D3DXVECTOR2 n = LineNormal(m_Start, m_End);
-    const D3DXVECTOR2 o = n * (m_Width * 0.5f);
     LineVertex* vertices = nullptr;
     const HRESULT locked = m_pVertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&vertices), 0);
     if (locked != D3D_OK || !vertices) {
-        return locked != D3D_OK ? locked : E_FAIL;
+        *result = locked != D3D_OK ? locked : E_FAIL;
+        return nullptr;
     }
+    *result = D3D_OK;
+    return vertices;
+}
+
+HRESULT cLine::CreateVertices() {
+    m_VertexCount = kSolidLineVertices;
+    // A solid line keeps its buffer for life.
+    HRESULT result = D3D_OK;
+    LineVertex* vertices = PrepareVertices(kSolidLineVertices, false, &result);
+    if (!vertices) {
+        return result;
+    }
+    const D3DXVECTOR2 n = LineNormal(m_Start, m_End);
+    const D3DXVECTOR2 o = n * (m_Width * 0.5f);
     vertices[0] = MakeLineVertex(m_End + o, m_EndColor);
     vertices[1] = MakeLineVertex(m_Start + o, m_StartColor);
     vertices[2] = MakeLineVertex(m_End - o, m_EndColor);
@@ -174,12 +186,7 @@ D3DXVECTOR2 cLine::GetCenter() {
 cDashedLine::cDashedLine(IDirect3DDevice9* device, float length, float width, D3DCOLOR color)
     : cLine(device, length, width, color) {}
 
-cDashedLine::~cDashedLine() {
-    if (m_pVertexBuffer) {
-        m_pVertexBuffer->Release();
-        m_pVertexBuffer = nullptr;
-    }
-}
+cDashedLine::~cDashedLine() = default;
 
 HRESULT cDashedLine::CreateVertices() {
     const int dash = m_DashLength;
@@ -198,25 +205,11 @@ HRESULT cDashedLine::CreateVertices() {
     const D3DXVECTOR2 o = n * (m_Width * 0.5f);
 
     m_VertexCount = count * kDashVertices;
-    if (m_pVertexBuffer) {
-        m_pVertexBuffer->Release();
-        m_pVertexBuffer = nullptr;
-    }
-    if (!m_pDevice) {
-        return E_FAIL;
-    }
-    m_Result = m_pDevice->CreateVertexBuffer(static_cast<UINT>(m_VertexCount) * kLineVertexStride, 0, kLineVertexFVF,
-                                             D3DPOOL_MANAGED, &m_pVertexBuffer, nullptr);
-    if (!CheckHR(m_Result, kCreateVertexBufferText) || !m_pVertexBuffer) {
-        m_pVertexBuffer = nullptr;
-        return m_Result;
-    }
-
-    LineVertex* vertices = nullptr;
-    const HRESULT locked = m_pVertexBuffer->Lock(0, 0, reinterpret_cast<void**>(&vertices), 0);
-    if (locked != D3D_OK || !vertices) {
+    HRESULT result = D3D_OK;
+    LineVertex* vertices = PrepareVertices(static_cast<UINT>(m_VertexCount), true, &result);
+    if (!vertices) {
         m_PrimitiveCount = 0;
-        return locked != D3D_OK ? locked : E_FAIL;
+        return result;
     }
     for (int i = 0; i < count - 1; ++i) {
         const D3DXVECTOR2 p = m_Start + s * static_cast<float>(2 * i);

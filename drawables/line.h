@@ -39,6 +39,11 @@ protected:
     // The draw calls of lines and arrows: untextured line vertices with the
     // world matrix, no depth test, and lighting switched off if asked.
     HRESULT RenderVertices(D3DPRIMITIVETYPE type, bool lightingOff);
+    // Gives the line a managed buffer of vertexCount line vertices and locks
+    // it. With `recreate` any old buffer is released first (dashed lines and
+    // arrows); otherwise an existing one is reused (solid lines). A failed
+    // creation is logged. Null with the failing result in *result.
+    LineVertex* PrepareVertices(UINT vertexCount, bool recreate, HRESULT* result);
 };
 
 class cDashedLine : public cLine {

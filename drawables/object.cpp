@@ -51,10 +51,15 @@ float cObject::GetHeight() {
     return static_cast<float>(m_Frames[0]->m_Height) * m_Scale.y;
 }
 
+void BuildScreenView(D3DXMATRIX* view, int width, int height) {
+    constexpr float kViewDepth = 0.2f;
+    D3DXMatrixIdentity(view);
+    view->_22 = -1.0f;
+    view->_41 = -static_cast<float>(width) / 2.0f;
+    view->_42 = static_cast<float>(height) / 2.0f;
+    view->_43 = kViewDepth;
+}
+
 void cObject::SetViewSize(int width, int height) {
-    D3DXMatrixIdentity(&m_matView);
-    m_matView._22 = -1.0f;
-    m_matView._41 = -static_cast<float>(width) / 2.0f;
-    m_matView._42 = static_cast<float>(height) / 2.0f;
-    m_matView._43 = 0.2f;
+    BuildScreenView(&m_matView, width, height);
 }

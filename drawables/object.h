@@ -46,6 +46,11 @@ constexpr UINT kFontVertexStride = 28;
 static_assert(sizeof(FontVertex) == kFontVertexStride);
 static_assert(offsetof(FontVertex, color) == 16 && offsetof(FontVertex, u) == 20);
 
+// The pixel-space view of a width x height screen: pixel (x, y, z), origin
+// top left and y downwards, becomes (x - width / 2, height / 2 - y, z + 0.2).
+// Every drawable's own camera and the scene layer's camera use it.
+void BuildScreenView(D3DXMATRIX* view, int width, int height);
+
 class cObject : public cMovement {
 public:
     // No device, no frames, no vertex buffer, identity matrices, visible.

@@ -8,7 +8,6 @@
 namespace {
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 1000.0f;
-constexpr float kViewDepth = 0.2f;
 }  // namespace
 
 cViewport::cViewport(IDirect3DDevice9* device) : m_pDevice(device) {
@@ -28,15 +27,7 @@ void cViewport::UpdateProjection() {
 }
 
 void cViewport::UpdateView() {
-    const float w = static_cast<float>(m_Width);
-    const float h = static_cast<float>(m_Height);
-    // D3DXMATRIX's default constructor leaves the entries undefined: start
-    // from the identity and flip y.
-    D3DXMatrixIdentity(&m_matView);
-    m_matView._22 = -1.0f;
-    m_matView._41 = 0.5f * w - w;
-    m_matView._42 = h - 0.5f * h;
-    m_matView._43 = kViewDepth;
+    BuildScreenView(&m_matView, m_Width, m_Height);
 }
 
 int cViewport::Add(cObject* object) {
