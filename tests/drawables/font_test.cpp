@@ -94,6 +94,7 @@ TEST_F(FontTest, GlyphQuadsInScreenPixels) {
     m_Device.Clear();
     EXPECT_EQ(font->DrawString(100.0f, 200.0f, kTextColor, "A"), S_OK);
     ASSERT_EQ(m_Device.draws.size(), 1u);
+    EXPECT_TRUE(m_Device.Called("SetTexture 0 texture"));  // the glyph picture
     const FakeDevice::DrawCall& draw = m_Device.draws[0];
     EXPECT_EQ(draw.type, D3DPT_TRIANGLELIST);
     EXPECT_EQ(draw.stride, 28u);
@@ -180,6 +181,8 @@ TEST_F(FontTest, PenMovesByGlyphCellsAndLines) {
         {"byte 252 uses glyph entry 220", 0, 1.0f, "\xFC", {{99.5f, 199.5f, 108.5f, 215.5f}}},
         {"scale divides glyph sizes", 0, 2.0f, "AB",
          {{99.5f, 199.5f, 104.5f, 207.5f}, {104.5f, 199.5f, 108.5f, 207.5f}}},
+        {"a line feed moves by the undivided line height", 0, 2.0f, "A\nB",
+         {{99.5f, 199.5f, 104.5f, 207.5f}, {99.5f, 215.5f, 103.5f, 223.5f}}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +238,14 @@ TEST_F(FontTest, TextExtentIsTheWidestLineAndAllLines) {
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
     }
+    // Measuring does not divide by the scale, unlike drawing.
+    auto scaled = Load(GoodFile(0, 2.0f));
+    int width = -1;
+    int height = -1;
+    EXPECT_EQ(scaled->GetTextExtent("AB\nA", &width, &height), S_OK);
+    EXPECT_EQ(width, 18);
+    EXPECT_EQ(height, 32);
+
     auto font = Load(GoodFile());
     int size = 0;
     EXPECT_EQ(font->GetTextExtent(nullptr, &size, &size), E_FAIL);

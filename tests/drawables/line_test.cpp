@@ -102,6 +102,29 @@ TEST(Line, EditingOperations) {
         EXPECT_TRUE(line.m_End == D3DXVECTOR2(0.0f, 2.0f));
         EXPECT_EQ(line.m_Length, 2.0f);
     }
+    {
+        // After SetDirection with a vector that is not of unit length, and for
+        // a negative length, m_Length is the length asked for, not the
+        // distance Update measured.
+        cLine line(&device, 5.0f, 1.0f, 0.0f, 0.0f, kWhite);
+        line.SetDirection(3.0f, 4.0f);
+        line.SetLength(2.0f);
+        EXPECT_TRUE(line.m_End == D3DXVECTOR2(6.0f, 8.0f));
+        EXPECT_EQ(line.m_Length, 2.0f);
+        line.SetLength(-1.0f);
+        EXPECT_EQ(line.m_Length, -1.0f);
+        EXPECT_NEAR(line.m_End.x, -0.6f, 1e-6);
+    }
+}
+
+TEST(DashedLine, AtMostOneHundredDashes) {
+    FakeDevice device;
+    cDashedLine line(&device, 0.0f, 2.0f, kWhite);
+    PlaceDashed(&line, 990.0f, 5);  // 990 / 10 + 1 = 100 dashes
+    EXPECT_EQ(line.m_PrimitiveCount, 200u);
+    PlaceDashed(&line, 1000.0f, 5);  // 101 dashes would be too many: one
+    EXPECT_EQ(line.m_PrimitiveCount, 2u);
+    EXPECT_EQ(line.m_VertexCount, 6);
 }
 
 struct DashCase {

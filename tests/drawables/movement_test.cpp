@@ -104,6 +104,9 @@ TEST(Movement, WorldMatrixRotatesThenScalesThenMoves) {
         {"centre of the turn stays", {quarter, 0, 0}, {-10, 0, 0}, {1, 1, 1}, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}},
         {"scale then position", {0, 0, 0}, {0, 0, 0}, {2, 2, 1}, {100, 50, 0}, {1, 1, 0}, {102, 52, 0}},
         {"turn, scale and position", {quarter, 0, 0}, {0, 0, 0}, {2, 3, 1}, {100, 50, 0}, {1, 0, 0}, {100, 53, 0}},
+        // The second angle turns about y (yaw), the third about x (pitch).
+        {"yaw about y", {0, quarter, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 0, -1}},
+        {"pitch about x", {0, 0, quarter}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}},
     };
     for (const TransformCase& c : cases) {
         SCOPED_TRACE(c.name);

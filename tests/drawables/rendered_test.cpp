@@ -10,6 +10,7 @@
 #include "drawables/line.h"
 #include "drawables/sprite.h"
 #include "drawables/texture_cache.h"
+#include "platform/d3dx9.h"
 
 namespace {
 
@@ -88,6 +89,83 @@ TEST(Rendered, TranslucentLineBlendsItsColour) {
     for (auto [x, y] : {std::pair{200, 110}, {200, 90}, {90, 100}, {310, 100}}) {
         EXPECT_PIXEL(device, x, y, kWhite, 0);
     }
+}
+
+// What a recording device cannot see: which frame's texture is bound, and
+// that the texture keeps the picture's alpha.
+class RenderedSprite : public testing::Test {
+protected:
+    RenderedSprite() : m_Cache(m_Device.Get()), m_Saved(g_textureCache) { g_textureCache = &m_Cache; }
+    ~RenderedSprite() override { g_textureCache = m_Saved; }
+
+    TestDevice m_Device;
+    TempDir m_Dir;
+    cTextureCache m_Cache;
+    cTextureCache* m_Saved;
+    std::atomic<int32_t> m_Bytes{0};
+};
+
+TEST_F(RenderedSprite, ShowsTheCurrentFramesPicture) {
+    ASSERT_NE(m_Device.Get(), nullptr);
+    WritePng(m_Dir.File("Bild00.png"), 16, 8, kRed);
+    WritePng(m_Dir.File("Bild01.png"), 16, 8, kBlue);
+    cObject2D sprite(m_Dir.File("Bild"), m_Device.Get(), &m_Bytes, 0);
+    sprite.SetPosition(100.0f, 50.0f, 0.0f);
+    sprite.m_CurrentFrame = 1;
+    DrawOne(&m_Device, &sprite, kBlack);
+    EXPECT_PIXEL(m_Device, 107, 53, kBlue, 8);
+    sprite.m_CurrentFrame = 0;
+    DrawOne(&m_Device, &sprite, kBlack);
+    EXPECT_PIXEL(m_Device, 107, 53, kRed, 8);
+}
+
+TEST_F(RenderedSprite, PictureAlphaBlendsOverTheBackground) {
+    ASSERT_NE(m_Device.Get(), nullptr);
+    WritePng(m_Dir.File("Glas00.png"), 16, 8, 0x80FF0000u);
+    cObject2D sprite(m_Dir.File("Glas"), m_Device.Get(), &m_Bytes, 0);
+    sprite.SetPosition(100.0f, 50.0f, 0.0f);
+    DrawOne(&m_Device, &sprite, kWhite);
+    EXPECT_PIXEL(m_Device, 107, 53, 0xFFFF7F7F, 3);
+}
+
+// A picture whose sides are no powers of two is stretched into its texture
+// with a linear filter.
+TEST_F(RenderedSprite, TexturesAreStretchedWithALinearFilter) {
+    ASSERT_NE(m_Device.Get(), nullptr);
+    const std::string file = m_Dir.File("Streifen00.png");
+    WritePng(file, 3, 1, std::vector<uint32_t>{kRed, 0xFF00FF00, kBlue});
+    cObject2D sprite(m_Dir.File("Streifen"), m_Device.Get(), &m_Bytes, 0);
+    ASSERT_EQ(sprite.m_Frames.size(), 1u);
+    auto texels = [](IDirect3DTexture9* texture) {
+        std::vector<uint32_t> out;
+        D3DSURFACE_DESC desc{};
+        D3DLOCKED_RECT locked{};
+        if (!texture || texture->GetLevelDesc(0, &desc) != D3D_OK ||
+            texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) {
+            return out;
+        }
+        for (UINT y = 0; y < desc.Height; ++y) {
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                                     static_cast<size_t>(y) * locked.Pitch);
+            out.insert(out.end(), row, row + desc.Width);
+        }
+        texture->UnlockRect(0);
+        return out;
+    };
+    auto made = [&](DWORD filter) {
+        IDirect3DTexture9* texture = nullptr;
+        D3DXCreateTextureFromFileExA(m_Device.Get(), file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                     D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, D3DX_FILTER_LINEAR, 0, nullptr,
+                                     nullptr, &texture);
+        std::vector<uint32_t> result = texels(texture);
+        if (texture) {
+            texture->Release();
+        }
+        return result;
+    };
+    const std::vector<uint32_t> linear = made(D3DX_FILTER_LINEAR);
+    ASSERT_NE(linear, made(D3DX_FILTER_POINT));  // the two filters give different texels here
+    EXPECT_EQ(texels(sprite.m_Frames[0]->m_pTexture), linear);
 }
 
 }  // namespace

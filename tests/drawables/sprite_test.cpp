@@ -194,6 +194,39 @@ TEST_F(SpriteTest, DrawSetsCameraStatesAndTheCurrentFrame) {
     EXPECT_EQ(m_Device.calls, expected);
 }
 
+// The sprite's own camera is the 1024 x 768 screen: the view of SetViewSize
+// and the orthographic projection with planes 0.1 and 1000.
+TEST_F(SpriteTest, ConstructorBuildsTheScreenCamera) {
+    const std::string base = Base();
+    WritePngFrames(base, 1);
+    auto sprite = Load(base);
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoLH(&projection, 1024.0f, 768.0f, 0.1f, 1000.0f);
+    EXPECT_TRUE(sprite->m_matProjection == projection);
+    EXPECT_TRUE(sprite->m_matView == D3DXMATRIX(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, -512, 384, 0.2f, 1));
+}
+
+// Loading again starts the sprite afresh: frame count, current frame and
+// animation counter.
+TEST_F(SpriteTest, LoadingAgainStartsFromTheFirstFrame) {
+    const std::string first = Base("Erste");
+    const std::string second = Base("Zweite");
+    WritePngFrames(first, 2);
+    WritePngFrames(second, 3);
+    auto sprite = Load(first);
+    sprite->m_CurrentFrame = 1;
+    sprite->m_AnimationCounter = 7;
+    sprite->m_PrimitiveCount = 9;
+    sprite->LoadSprite(second, &m_Bytes, 0);
+    EXPECT_EQ(sprite->m_FrameCount, 3);
+    EXPECT_EQ(sprite->m_Frames.size(), 3u);
+    EXPECT_EQ(sprite->m_CurrentFrame, 0);
+    EXPECT_EQ(sprite->m_AnimationCounter, 0);
+    EXPECT_EQ(sprite->m_PrimitiveCount, 2u);
+    // One vertex buffer (the first one released) and the cache's five textures.
+    EXPECT_EQ(m_Device.liveResources, 6);
+}
+
 TEST_F(SpriteTest, HiddenOrFrameOutOfRangeMakesNoCall) {
     const std::string base = Base();
     WritePngFrames(base, 2);
