@@ -205,6 +205,33 @@ TEST_F(SliderTest, VerticalKnobRectangleAndTheValueRightAfterThePress) {
     }
 }
 
+// The slider switches the depth test off itself: with a depth buffer that
+// refuses everything it still shows its track and knob.
+TEST_F(SliderTest, DrawsWithoutTheDepthTest) {
+    constexpr uint32_t kBackground = 0xFF0000FF;
+    constexpr uint32_t kKnob = 0xFF202020;
+    cSlideButton* slider = AddHorizontal(100, 300, 200, 60);
+    StartDrawCount();
+    m_Device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    m_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 0.0f, 0);
+    slider->Draw();
+    m_TestDevice.ReadBack();
+    EXPECT_EQ(m_TestDevice.Pixel(100, 310) | 0xFF000000u, kKnob);
+}
+
+// A drag past the end stops at the end also where the pointer is less than
+// a pixel beyond it.
+TEST_F(SliderTest, DragJustPastTheEndClampsToTheRange) {
+    cSlideButton* slider = AddHorizontal(100.5f, 300, 200, 60);
+    slider->m_Value = 100.0f;
+    Press(200, 310);
+    ASSERT_TRUE(slider->m_Pressed);
+    MoveTo(301, 310);  // 200.5 pixels along the track
+    EXPECT_EQ(slider->m_Value, 200.0f);
+    MoveTo(100, 310);  // half a pixel before its start
+    EXPECT_EQ(slider->m_Value, 0.0f);
+}
+
 TEST_F(SliderTest, EventRectangleIsKnobSizedAtTheTrackStart) {
     cSlideButton* slider = AddHorizontal(100, 300, 200, 60);
     slider->m_EventId = 7;
@@ -325,7 +352,8 @@ TEST_F(SliderTest, KnobAndTrackLandWhereTheyBelong) {
     const struct {
         int x;
         uint32_t color;
-    } probes[] = {{86, kBackground}, {90, kKnob}, {110, kKnob}, {115, kTrack}, {290, kTrack}, {302, kBackground}};
+    } probes[] = {{86, kBackground}, {90, kKnob},  {110, kKnob},       {115, kTrack},
+                  {290, kTrack},      {296, kTrack}, {302, kBackground}};
     for (const auto& probe : probes) {
         EXPECT_EQ(at(probe.x), probe.color) << probe.x;
     }
