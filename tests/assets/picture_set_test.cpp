@@ -20,6 +20,7 @@
 #include "drawables/font.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
+#include "support/device/test_device.h"
 
 namespace fs = std::filesystem;
 
@@ -179,24 +180,11 @@ TEST(PictureSet, FramesOfOneSpriteShareOneSize) {
 class PictureSetDevice : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_D3D = Direct3DCreate9(D3D_SDK_VERSION);
-        ASSERT_NE(m_D3D, nullptr);
-        D3DPRESENT_PARAMETERS params{};
-        params.Windowed = TRUE;
-        params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        params.BackBufferWidth = 1024;
-        params.BackBufferHeight = 768;
-        ASSERT_EQ(m_D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &params,
-                                      &m_Device),
-                  D3D_OK);
-    }
-    void TearDown() override {
-        if (m_Device != nullptr) m_Device->Release();
-        if (m_D3D != nullptr) m_D3D->Release();
+        m_Device = m_TestDevice.Get();
+        ASSERT_NE(m_Device, nullptr);
     }
 
-    IDirect3D9* m_D3D = nullptr;
+    TestDevice m_TestDevice;
     IDirect3DDevice9* m_Device = nullptr;
 };
 
