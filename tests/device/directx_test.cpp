@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "device/reset.h"
 #include "device/scripted_direct3d.h"
 #include "platform/d3dx9.h"
 #include "platform/graphics/direct3d.h"
@@ -237,6 +238,37 @@ TEST_F(DirectXTest, InitStatesSetsAllThirteenStatesInOrder) {
     dx.InitStates();
     EXPECT_EQ(device.calls, expected);
     EXPECT_EQ(m_Log.Lines().back(), "InitStates fertig!");
+}
+
+// The reset asks for the creation's back buffer again, with one difference:
+// the swap effect is DISCARD instead of FLIP.
+TEST_F(DirectXTest, ResetUsesTheCreationParametersWithDiscard) {
+    FakeDevice device;
+    m_D3D.fakeDevice = &device;
+    g_dx = new cDirectX();
+    ASSERT_EQ(g_dx->device, &device);
+    EXPECT_TRUE(ResetDevice());
+    delete g_dx;
+    g_dx = nullptr;
+
+    const D3DPRESENT_PARAMETERS& created = m_D3D.createParameters;
+    const D3DPRESENT_PARAMETERS& reset = device.resetParameters;
+    EXPECT_EQ(created.SwapEffect, D3DSWAPEFFECT_FLIP);
+    EXPECT_EQ(reset.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(reset.BackBufferWidth, created.BackBufferWidth);
+    EXPECT_EQ(reset.BackBufferHeight, created.BackBufferHeight);
+    EXPECT_EQ(reset.BackBufferFormat, created.BackBufferFormat);
+    EXPECT_EQ(reset.BackBufferCount, created.BackBufferCount);
+    EXPECT_EQ(reset.MultiSampleType, created.MultiSampleType);
+    EXPECT_EQ(reset.MultiSampleQuality, created.MultiSampleQuality);
+    EXPECT_EQ(reset.hDeviceWindow, created.hDeviceWindow);
+    EXPECT_EQ(reset.Windowed, created.Windowed);
+    EXPECT_EQ(reset.EnableAutoDepthStencil, created.EnableAutoDepthStencil);
+    EXPECT_EQ(reset.AutoDepthStencilFormat, created.AutoDepthStencilFormat);
+    EXPECT_EQ(reset.Flags, created.Flags);
+    EXPECT_EQ(reset.FullScreen_RefreshRateInHz, created.FullScreen_RefreshRateInHz);
+    EXPECT_EQ(reset.PresentationInterval, created.PresentationInterval);
+    EXPECT_EQ(reset.hDeviceWindow, g_hWnd);
 }
 
 struct FailureCase {

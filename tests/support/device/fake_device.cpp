@@ -138,8 +138,11 @@ HRESULT FakeDevice::TestCooperativeLevel() {
     return D3D_OK;
 }
 
-HRESULT FakeDevice::Reset(D3DPRESENT_PARAMETERS*) {
+HRESULT FakeDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     Record("Reset");
+    if (parameters) {
+        resetParameters = *parameters;
+    }
     return D3D_OK;
 }
 

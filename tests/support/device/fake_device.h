@@ -35,6 +35,7 @@ public:
     // Methods named here (e.g. "CreateVertexBuffer", "Lock") return this result.
     std::map<std::string, HRESULT> failures;
     int liveResources = 0;  // vertex buffers and textures not yet released
+    D3DPRESENT_PARAMETERS resetParameters{};  // those of the last Reset
 
     void Clear() {
         calls.clear();
