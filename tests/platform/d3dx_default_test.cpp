@@ -3,7 +3,7 @@
 // the way it would on Windows.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstddef>
 #include <new>
 
 #include "platform/d3dx9.h"
@@ -13,17 +13,22 @@ namespace {
 constexpr unsigned char kPoison = 0xA5;
 
 // Constructs a T over poisoned bytes and says whether every byte kept it.
+// The bytes are written and read through volatile access, so that the
+// compiler keeps both even though the object's values are unset.
 template <typename T, bool kValueInitialised>
 bool KeepsPoison() {
     alignas(T) unsigned char storage[sizeof(T)];
-    std::memset(storage, kPoison, sizeof storage);
+    volatile unsigned char* bytes = storage;
+    for (size_t i = 0; i < sizeof(T); ++i) {
+        bytes[i] = kPoison;
+    }
     if (kValueInitialised) {
         new (storage) T();
     } else {
         new (storage) T;
     }
-    for (unsigned char byte : storage) {
-        if (byte != kPoison) {
+    for (size_t i = 0; i < sizeof(T); ++i) {
+        if (bytes[i] != kPoison) {
             return false;
         }
     }
