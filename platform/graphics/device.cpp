@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/graphics/texture.h"
 #include "platform/graphics/vertex_buffer.h"
@@ -103,6 +104,16 @@ bool VertexCountFor(D3DPRIMITIVETYPE type, UINT primitives, uint64_t* vertices) 
         return true;
     }
     return false;
+}
+
+// Fills 32-bit pixels as fast as memset fills bytes: where wchar_t has 32
+// bits, the C library's wmemset is memset's own code for wider values.
+void FillPixels(uint32_t* out, size_t count, uint32_t value) {
+    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), count);
+    } else {
+        std::fill_n(out, count, value);
+    }
 }
 
 bool SameVertex(const ClipVertex& a, const ClipVertex& b) {
@@ -440,10 +451,10 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
             const size_t start = size_t(row) * m_Width + left;
             const size_t count = fullRows ? width * size_t(bottom - top) : width;
             if (clearTarget) {
-                std::fill_n(m_BackBuffer.data() + start, count, color);
+                FillPixels(m_BackBuffer.data() + start, count, color);
             }
             if (clearDepth) {
-                std::fill_n(m_DepthBuffer.data() + start, count, depth);
+                FillPixels(m_DepthBuffer.data() + start, count, depth);
             }
         }
     }
