@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <numbers>
 
 #include "app/globals.h"
 #include "support/device/test_device.h"
@@ -87,6 +88,27 @@ TEST(Rendered, TranslucentLineBlendsItsColour) {
     EXPECT_PIXEL(device, 110, 97, 0xFFFF7F7F, 3);
     EXPECT_PIXEL(device, 290, 103, 0xFFFF7F7F, 3);
     for (auto [x, y] : {std::pair{200, 110}, {200, 90}, {90, 100}, {310, 100}}) {
+        EXPECT_PIXEL(device, x, y, kWhite, 0);
+    }
+}
+
+// A line is drawn with its world matrix: the spring lines are turned and
+// moved through it. Moved by (0, 100) and turned a quarter about its start,
+// the horizontal line from (100, 100) to (300, 100) runs down from (100, 200).
+TEST(Rendered, LineIsDrawnThroughItsWorldMatrix) {
+    TestDevice device;
+    ASSERT_NE(device.Get(), nullptr);
+    cLine line(device.Get(), 10.0f, 100.0f, 100.0f, 300.0f, 100.0f, kRed);
+    D3DXMatrixOrthoLH(&line.m_matProjection, 1024.0f, 768.0f, 0.1f, 1000.0f);
+    line.SetViewSize(1024, 768);
+    line.m_RotationCenter = D3DXVECTOR3(-100.0f, -100.0f, 0.0f);
+    line.m_Rotation = D3DXVECTOR3(std::numbers::pi_v<float> / 2.0f, 0.0f, 0.0f);
+    line.SetPosition(0.0f, 100.0f, 0.0f);
+    DrawOne(&device, &line, kWhite);
+    for (auto [x, y] : {std::pair{100, 210}, {100, 300}, {98, 390}}) {
+        EXPECT_PIXEL(device, x, y, kRed, 0);
+    }
+    for (auto [x, y] : {std::pair{200, 100}, {200, 200}, {110, 300}}) {
         EXPECT_PIXEL(device, x, y, kWhite, 0);
     }
 }
