@@ -240,6 +240,20 @@ TEST_F(DirectXTest, InitStatesSetsAllThirteenStatesInOrder) {
     EXPECT_EQ(m_Log.Lines().back(), "InitStates fertig!");
 }
 
+TEST_F(DirectXTest, DestructionReleasesTheDeviceFirstThenTheDirect3DObject) {
+    FakeDevice device;
+    m_D3D.fakeDevice = &device;
+    {
+        cDirectX dx;
+        ASSERT_EQ(dx.device, &device);
+        EXPECT_EQ(device.releases, 0);
+    }
+    EXPECT_EQ(device.releases, 1);
+    ASSERT_FALSE(m_D3D.calls.empty());
+    EXPECT_EQ(m_D3D.calls.back(), "Release after 1 device releases");
+    EXPECT_EQ(m_D3D.references, 1);
+}
+
 // The reset asks for the creation's back buffer again, with one difference:
 // the swap effect is DISCARD instead of FLIP.
 TEST_F(DirectXTest, ResetUsesTheCreationParametersWithDiscard) {

@@ -28,7 +28,10 @@ ULONG ScriptedDirect3D::AddRef() {
 }
 
 ULONG ScriptedDirect3D::Release() {
-    calls.push_back("Release");
+    // With a recording device, the release says how often that device had
+    // been released before: the order of the two releases.
+    calls.push_back(fakeDevice ? "Release after " + std::to_string(fakeDevice->releases) + " device releases"
+                               : "Release");
     return static_cast<ULONG>(--references);
 }
 

@@ -36,6 +36,7 @@ public:
     std::map<std::string, HRESULT> failures;
     int liveResources = 0;  // vertex buffers and textures not yet released
     D3DPRESENT_PARAMETERS resetParameters{};  // those of the last Reset
+    int releases = 0;  // calls of the device's own Release
 
     void Clear() {
         calls.clear();
@@ -45,7 +46,10 @@ public:
     bool Called(const std::string& prefix) const;
 
     ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
+    ULONG Release() override {
+        ++releases;
+        return 1;
+    }
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
     HRESULT Present(const RECT*, const RECT*, HWND, const RGNDATA*) override;
