@@ -105,54 +105,127 @@ Picture KeyedPicture(const DecodedImage& image, D3DCOLOR colorKey) {
 
 uint32_t Channel(uint32_t texel, int shift) { return (texel >> shift) & 0xFF; }
 
-// The four texels around a point weighted by their distance, each channel
-// rounded to nearest.
-uint32_t Bilinear(const Picture& source, double sx, double sy) {
-    sx = std::clamp(sx, 0.0, double(source.width - 1));
-    sy = std::clamp(sy, 0.0, double(source.height - 1));
-    const UINT x0 = UINT(sx);
-    const UINT y0 = UINT(sy);
-    const UINT x1 = std::min(x0 + 1, source.width - 1);
-    const UINT y1 = std::min(y0 + 1, source.height - 1);
-    const double fx = sx - x0;
-    const double fy = sy - y0;
-    const uint32_t a = source.At(x0, y0), b = source.At(x1, y0), c = source.At(x0, y1), d = source.At(x1, y1);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double top = Channel(a, shift) + (double(Channel(b, shift)) - Channel(a, shift)) * fx;
-        const double bottom = Channel(c, shift) + (double(Channel(d, shift)) - Channel(c, shift)) * fx;
-        const double value = top + (bottom - top) * fy;
-        out |= uint32_t(std::lround(std::clamp(value, 0.0, 255.0))) << shift;
+// Weights are fixed point with 16 fraction bits. Power-of-two targets put
+// every sample at a multiple of 1 / (2 * target), so up to 32768 texels the
+// weights, and with them the rounded results, are exact.
+constexpr int kWeightBits = 16;
+constexpr uint64_t kWeightOne = uint64_t{1} << kWeightBits;
+
+// Where one target texel samples along one axis: the two neighbouring
+// picture texels and the weight of the second.
+struct Tap {
+    UINT first;
+    UINT second;
+    uint64_t weight;
+};
+
+// Texel centres of the target map onto the picture's: (x + 0.5) * scale - 0.5,
+// held inside the picture.
+std::vector<Tap> Taps(UINT sourceSize, UINT targetSize) {
+    std::vector<Tap> taps(targetSize);
+    for (UINT i = 0; i < targetSize; ++i) {
+        double s = (i + 0.5) * double(sourceSize) / double(targetSize) - 0.5;
+        s = std::clamp(s, 0.0, double(sourceSize - 1));
+        const UINT first = UINT(s);
+        const uint64_t weight = uint64_t((s - first) * double(kWeightOne) + 0.5);
+        taps[i] = {first, std::min(first + 1, sourceSize - 1), weight};
     }
-    return out;
+    return taps;
 }
 
-// Texel centres of the target map onto the picture's: (x + 0.5) * scale - 0.5.
-double SourceCoordinate(UINT target, UINT sourceSize, UINT targetSize) {
-    return (target + 0.5) * double(sourceSize) / double(targetSize) - 0.5;
+// One channel of the four texels around a point weighted by their distance,
+// rounded to nearest (halves up).
+uint32_t BilinearChannel(uint32_t a, uint32_t b, uint32_t c, uint32_t d, int shift, uint64_t fx, uint64_t fy) {
+    const uint64_t top = Channel(a, shift) * (kWeightOne - fx) + Channel(b, shift) * fx;
+    const uint64_t bottom = Channel(c, shift) * (kWeightOne - fx) + Channel(d, shift) * fx;
+    const uint64_t value = top * (kWeightOne - fy) + bottom * fy;
+    constexpr int kBits = 2 * kWeightBits;
+    return uint32_t((value + (uint64_t{1} << (kBits - 1))) >> kBits) << shift;
+}
+
+// One channel between two texels, rounded to nearest (halves up).
+uint32_t LinearChannel(uint32_t a, uint32_t b, int shift, uint64_t f) {
+    const uint64_t value = Channel(a, shift) * (kWeightOne - f) + Channel(b, shift) * f;
+    return uint32_t((value + (kWeightOne >> 1)) >> kWeightBits) << shift;
+}
+
+// A picture stretched only vertically: every column keeps its texels, so the
+// filter blends two rows. The same values as the full filter with no
+// horizontal weight.
+void BlendRows(const Picture& source, const std::vector<Tap>& rows, Picture* out) {
+    for (UINT y = 0; y < out->height; ++y) {
+        const Tap& row = rows[y];
+        const uint32_t* upper = &source.texels[size_t(row.first) * source.width];
+        const uint32_t* lower = &source.texels[size_t(row.second) * source.width];
+        uint32_t* target = &out->texels[size_t(y) * out->width];
+        for (UINT x = 0; x < out->width; ++x) {
+            uint32_t texel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                texel |= LinearChannel(upper[x], lower[x], shift, row.weight);
+            }
+            target[x] = texel;
+        }
+    }
+}
+
+Picture Bilinear(const Picture& source, UINT width, UINT height) {
+    Picture out{width, height, std::vector<uint32_t>(size_t(width) * height, 0u)};
+    const std::vector<Tap> columns = Taps(source.width, width);
+    const std::vector<Tap> rows = Taps(source.height, height);
+    if (width == source.width) {
+        BlendRows(source, rows, &out);
+        return out;
+    }
+    for (UINT y = 0; y < height; ++y) {
+        const Tap& row = rows[y];
+        const uint32_t* upper = &source.texels[size_t(row.first) * source.width];
+        const uint32_t* lower = &source.texels[size_t(row.second) * source.width];
+        uint32_t* target = &out.texels[size_t(y) * width];
+        for (UINT x = 0; x < width; ++x) {
+            const Tap& column = columns[x];
+            const uint32_t a = upper[column.first], b = upper[column.second];
+            const uint32_t c = lower[column.first], d = lower[column.second];
+            uint32_t texel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                texel |= BilinearChannel(a, b, c, d, shift, column.weight, row.weight);
+            }
+            target[x] = texel;
+        }
+    }
+    return out;
 }
 
 Picture Resized(const Picture& source, UINT width, UINT height, DWORD filter) {
     if (width == source.width && height == source.height) {
         return source;
     }
-    Picture out{width, height, std::vector<uint32_t>(size_t(width) * height, 0u)};
     const DWORD kind = filter == D3DX_DEFAULT ? DWORD(D3DX_FILTER_TRIANGLE) : (filter & 0xFF);
+    if (kind != D3DX_FILTER_NONE && kind != D3DX_FILTER_POINT) {
+        return Bilinear(source, width, height);
+    }
+    Picture out{width, height, std::vector<uint32_t>(size_t(width) * height, 0u)};
     for (UINT y = 0; y < height; ++y) {
         for (UINT x = 0; x < width; ++x) {
             uint32_t& texel = out.texels[size_t(y) * width + x];
             if (kind == D3DX_FILTER_NONE) {
                 // No scaling: the picture at the top left, transparent black beyond it.
                 texel = x < source.width && y < source.height ? source.At(x, y) : 0u;
-            } else if (kind == D3DX_FILTER_POINT) {
-                texel = source.At(UINT(uint64_t(x) * source.width / width), UINT(uint64_t(y) * source.height / height));
             } else {
-                texel = Bilinear(source, SourceCoordinate(x, source.width, width),
-                                 SourceCoordinate(y, source.height, height));
+                texel = source.At(UINT(uint64_t(x) * source.width / width), UINT(uint64_t(y) * source.height / height));
             }
         }
     }
     return out;
+}
+
+// The rounded means, (sum + 2) / 4, of four texels' channels. Two channels
+// at a time: each 8-bit channel gets a 16-bit lane, wide enough for the sum.
+uint32_t MeanOfFour(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    constexpr uint32_t kLanes = 0x00FF00FF;
+    constexpr uint32_t kHalf = 0x00020002;
+    const uint32_t even = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + kHalf;
+    const uint32_t odd = ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((d >> 8) & kLanes) + kHalf;
+    return ((even >> 2) & kLanes) | (((odd >> 2) & kLanes) << 8);
 }
 
 // The next smaller mip level: each texel the rounded mean of the (up to) 2 x 2
@@ -161,17 +234,11 @@ Picture HalfSize(const Picture& source) {
     Picture out{std::max(1u, source.width / 2), std::max(1u, source.height / 2), {}};
     out.texels.resize(size_t(out.width) * out.height);
     for (UINT y = 0; y < out.height; ++y) {
+        const UINT y0 = std::min(2 * y, source.height - 1), y1 = std::min(2 * y + 1, source.height - 1);
         for (UINT x = 0; x < out.width; ++x) {
             const UINT x0 = std::min(2 * x, source.width - 1), x1 = std::min(2 * x + 1, source.width - 1);
-            const UINT y0 = std::min(2 * y, source.height - 1), y1 = std::min(2 * y + 1, source.height - 1);
-            const uint32_t texels[4] = {source.At(x0, y0), source.At(x1, y0), source.At(x0, y1), source.At(x1, y1)};
-            uint32_t texel = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                uint32_t sum = 0;
-                for (uint32_t t : texels) sum += Channel(t, shift);
-                texel |= ((sum + 2) / 4) << shift;
-            }
-            out.texels[size_t(y) * out.width + x] = texel;
+            out.texels[size_t(y) * out.width + x] =
+                MeanOfFour(source.At(x0, y0), source.At(x1, y0), source.At(x0, y1), source.At(x1, y1));
         }
     }
     return out;
