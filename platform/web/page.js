@@ -15,7 +15,9 @@ var Module = {
   onRuntimeInitialized: function () {
     brelkShowStatus('');
     Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }).then(function (code) {
-      brelkEnd('The program has ended.', code);
+      brelkEnd(code === 0 ? 'The program has ended.' : 'The program has ended with exit code ' + code + '.', code);
+    }, function (error) {
+      brelkEnd('The program has stopped with an error: ' + error, -1);
     });
   },
   onAbort: function (what) {
@@ -29,12 +31,12 @@ function brelkShowStatus(text) {
   status.hidden = !text;
 }
 
-// The canvas gives way to one line; the log stays downloadable.
+// The canvas gives way to one line; the log stays downloadable. The exit
+// code stays readable for tests.
 function brelkEnd(text, code) {
   window.brelkExitCode = code;
   document.getElementById('canvas').hidden = true;
   brelkShowStatus(text);
-  document.body.classList.add('ended');
 }
 
 // Log.txt as the program wrote it (Windows-1252 text).
