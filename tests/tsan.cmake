@@ -9,7 +9,8 @@ set(BRELK_TSAN_CASES
   "device_lock|brelk_tests_platform|*Multithreaded*"
   "present_two_threads|brelk_tests_platform|HeadlessWindowTest.ThreadsPresenting*"
   "win32_threads|brelk_tests_platform|Win32Threads.*"
-  "loading_thread|brelk_tests_app|LoadingTest.Thread*:LoadingTest.LoadWorld*")
+  "loading_thread|brelk_tests_app|LoadingTest.Thread*:LoadingTest.LoadWorld*"
+  "program_start_up|brelk_tests_program|Program.StartUpLogsEveryStage*:Program.SpringRunClicked*")
 
 if(BRELK_TSAN)
   add_custom_target(brelk_tsan_programs)
@@ -22,6 +23,9 @@ if(BRELK_TSAN)
       message(FATAL_ERROR "ThreadSanitizer case ${name}: no test program ${program}")
     endif()
     add_dependencies(brelk_tsan_programs ${program})
+    if(program STREQUAL "brelk_tests_program")
+      add_dependencies(brelk_tsan_programs brelk)
+    endif()
     add_test(NAME tsan_${name} COMMAND ${program} --gtest_filter=${filter})
     set_tests_properties(tsan_${name} PROPERTIES LABELS tsan_case TIMEOUT 600
                          FAIL_REGULAR_EXPRESSION "ThreadSanitizer|0 tests, listed below|Running 0 tests")
