@@ -1,0 +1,74 @@
+#include "hostile/scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "hostile/sandbox.h"
+
+namespace scenes {
+namespace {
+
+constexpr int kClientWidth = 1024;
+constexpr int kClientHeight = 768;
+constexpr int kChannelTolerance = 24;
+
+int ChannelDifference(uint32_t a, uint32_t b, int shift) {
+    return std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+}
+
+}  // namespace
+
+std::string Move(Point at) { return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n"; }
+
+std::string Click(Point at) { return Move(at) + "click\n"; }
+
+Point Scaled(Point at, int clientWidth, int clientHeight) {
+    return Point{at.x * clientWidth / kClientWidth, at.y * clientHeight / kClientHeight};
+}
+
+void ExpectCleanShutdown(const std::string& log, bool endedByEnd) {
+    const std::vector<std::string> lines = LogLines(log);
+    ASSERT_GE(lines.size(), 5u) << log;
+    const std::vector<std::string> last(lines.end() - 5, lines.end());
+    EXPECT_EQ("Undulation beendet...", last[0]) << log;
+    EXPECT_EQ("Restlichen Speicher freigegeben...", last[1]);
+    EXPECT_EQ("DirectX beendet...FERTIG!", last[2]);
+    if (endedByEnd) {
+        EXPECT_EQ("+ Window Destroyed", last[3]);
+    } else {
+        EXPECT_EQ(0u, last[3].rfind("Fehler bei DestroyWindows ", 0)) << last[3];
+    }
+    EXPECT_EQ("+ Unregistered Class", last[4]);
+}
+
+int PixelsOfColour(const Picture& picture, uint32_t colour) {
+    int count = 0;
+    for (uint32_t pixel : picture.pixels) {
+        count += pixel == colour ? 1 : 0;
+    }
+    return count;
+}
+
+int PixelsNotOfColour(const Picture& picture, uint32_t colour) {
+    return static_cast<int>(picture.pixels.size()) - PixelsOfColour(picture, colour);
+}
+
+int DifferingPixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return static_cast<int>(std::max(a.pixels.size(), b.pixels.size()));
+    }
+    int count = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (ChannelDifference(a.pixels[i], b.pixels[i], shift) > kChannelTolerance) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace scenes
