@@ -10,6 +10,8 @@ namespace {
 
 constexpr UINT kBackBufferWidth = 1024;
 constexpr UINT kBackBufferHeight = 768;
+constexpr DWORD kDrawnWidth = 64;
+constexpr DWORD kDrawnHeight = 48;
 
 IDirect3DDevice9* CreateHeadlessDevice() {
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
@@ -41,6 +43,10 @@ IDirect3DDevice9* CreateHeadlessDevice() {
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    // Drawing is clipped to a small corner: a glyph of a fuzzed font may be
+    // as large as the screen, and filling it would take most of each run.
+    D3DVIEWPORT9 corner{0, 0, kDrawnWidth, kDrawnHeight, 0.0f, 1.0f};
+    device->SetViewport(&corner);
     return device;
 }
 
