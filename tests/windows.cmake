@@ -22,7 +22,10 @@ add_test(NAME windows_render_compare
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_render_compare.sh
                  $<TARGET_FILE:brelk_render_scenes_linux> $<TARGET_FILE:brelk_render_compare>
                  ${BRELK_WINDOWS_TEST_BUILD}/run ${BRELK_GRAPHICS_DIR})
-set_tests_properties(windows_render_compare PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build)
+# The two Wine runs take turns: run side by side, one run's program was once
+# killed as the other's session ended.
+set_tests_properties(windows_render_compare PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build
+                     RESOURCE_LOCK wine)
 
 # Brelk.exe under Wine: start, click Start, ball A moves, close; its log's
 # start-up and shutdown lines against the Linux program's for the same steps.
@@ -32,4 +35,5 @@ add_test(NAME windows_wine_smoke
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/run_smoke.sh
                  $<TARGET_FILE:brelk> ${CMAKE_BINARY_DIR}/run ${BRELK_WINDOWS_TEST_BUILD}/run
                  $<TARGET_FILE:brelk_smoke_check> ${CMAKE_CURRENT_SOURCE_DIR}/windows/smoke_script.txt)
-set_tests_properties(windows_wine_smoke PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build)
+set_tests_properties(windows_wine_smoke PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build
+                     RESOURCE_LOCK wine)
