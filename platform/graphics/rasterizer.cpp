@@ -73,10 +73,11 @@ struct EdgeWalker {
         numerator += step;
         quotient += stepQuotient;
         remainder += stepRemainder;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++quotient;
-        }
+        // The carry into the quotient without a branch: on slanted edges it
+        // comes and goes from row to row and would be mispredicted.
+        const int64_t carry = remainder >= divisor ? 1 : 0;
+        remainder -= divisor & -carry;
+        quotient += carry;
     }
 
     void Bound(int64_t* left, int64_t* right, bool* empty) const {
@@ -102,8 +103,10 @@ EdgeWalker StartEdge(const Edge& edge, int64_t firstRow) {
     walker.divisor = perPixel > 0 ? perPixel : -perPixel;
     walker.quotient = FloorDiv(walker.numerator, walker.divisor);
     walker.remainder = walker.numerator - walker.quotient * walker.divisor;
-    walker.stepQuotient = FloorDiv(walker.step, walker.divisor);
-    walker.stepRemainder = walker.step - walker.stepQuotient * walker.divisor;
+    if (walker.step != 0) {
+        walker.stepQuotient = FloorDiv(walker.step, walker.divisor);
+        walker.stepRemainder = walker.step - walker.stepQuotient * walker.divisor;
+    }
     return walker;
 }
 
@@ -146,7 +149,7 @@ void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, co
     }
 #endif
     if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
-        RowPixelsSse2<Modulate, B>(context, out, count, values, row, first);
+        RowPixelsSse2<Modulate, B>(context, out, count, values.s, values.ds, row, first);
         return;
     }
     TexturedSpanSse2<Modulate, B>(context, out, count, values);
@@ -155,7 +158,7 @@ void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, co
 
 // One span: the vector loops where they apply, the scalar loop otherwise.
 template <Shade S, bool Bilinear, BlendKind B, bool Depth>
-void ShadeSpan(const SpanContext& context, uint32_t* out, uint32_t* depthRow, int count, SpanValues values) {
+void ShadeSpan(const SpanContext& context, uint32_t* out, uint32_t* depthRow, int count, const SpanValues& values) {
 #if defined(BRELK_SPAN_SSE2)
     if constexpr (!Depth && B != BlendKind::Generic) {
         if (context.path == SpanPath::Plain) {
@@ -180,7 +183,7 @@ void ShadeSpan(const SpanContext& context, uint32_t* out, uint32_t* depthRow, in
     ScalarSpan<S, Bilinear, B, Depth>(context, out, depthRow, count, values);
 }
 
-using SpanFunction = void (*)(const SpanContext&, uint32_t*, uint32_t*, int, SpanValues);
+using SpanFunction = void (*)(const SpanContext&, uint32_t*, uint32_t*, int, const SpanValues&);
 
 template <Shade S, bool Bilinear, BlendKind B>
 SpanFunction PickDepth(bool depth) {

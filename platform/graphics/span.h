@@ -41,6 +41,14 @@ inline int AddressOutside(int64_t i, int size, D3DTEXTUREADDRESS mode) {
     if (mode == D3DTADDRESS_CLAMP) {
         return i < 0 ? 0 : size - 1;
     }
+    // Most texels outside lie within one picture width of it (the filter's
+    // neighbours at the edges): no division for those.
+    if (i >= -int64_t(size) && i < 2 * int64_t(size)) {
+        if (mode == D3DTADDRESS_MIRROR) {
+            return int(i < 0 ? -1 - i : 2 * int64_t(size) - 1 - i);
+        }
+        return int(i < 0 ? i + size : i - size);
+    }
     if (mode == D3DTADDRESS_MIRROR) {
         const int64_t period = 2 * int64_t(size);
         int64_t r = i % period;

@@ -89,9 +89,7 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
     // Leave the wide registers clean before running SSE code.
     _mm256_zeroupper();
     if (whole < count) {
-        SpanValues rest = values;
-        rest.s = s;
-        RowPixelsSse2<Modulate, B>(context, out + whole, count - whole, rest, cache, first);
+        RowPixelsSse2<Modulate, B>(context, out + whole, count - whole, s, ds, cache, first);
     }
 }
 

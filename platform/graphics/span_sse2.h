@@ -179,19 +179,19 @@ inline const uint16_t* FilterTexelRow(const SpanContext& context, int count, con
 
 // The horizontal step over a filtered row, two pixels at a time.
 template <bool Modulate, BlendKind B>
-void RowPixelsSse2(const SpanContext& context, uint32_t* out, int count, const SpanValues& values,
+void RowPixelsSse2(const SpanContext& context, uint32_t* out, int count, int64_t s, int64_t ds,
                    const uint16_t* cache, int64_t first) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int(context.alphaMask));
     const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), zero);
     const __m128i diffuse = _mm_unpacklo_epi64(diffuse16, diffuse16);
     const __m128i fractionMask = _mm_set1_epi64x(0xFF);
-    const int64_t step = 2 * values.ds;
-    __m128i positions = _mm_set_epi64x(values.s + values.ds, values.s);
+    const int64_t step = 2 * ds;
+    __m128i positions = _mm_set_epi64x(s + ds, s);
     const __m128i steps = _mm_set1_epi64x(step);
-    int64_t s0 = values.s;
+    int64_t s0 = s;
     for (int i = 0; i < count; i += 2) {
-        const int64_t s1 = i + 1 < count ? s0 + values.ds : s0;
+        const int64_t s1 = i + 1 < count ? s0 + ds : s0;
         const uint16_t* left = cache + ((s0 >> kTexelFractionBits) - first) * 4;
         const uint16_t* right = cache + ((s1 >> kTexelFractionBits) - first) * 4;
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(left));

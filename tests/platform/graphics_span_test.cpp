@@ -11,6 +11,7 @@
 #include "graphics_test_support.h"
 #include "platform/graphics/raster_options.h"
 #include "platform/graphics/rasterizer.h"
+#include "platform/graphics/span.h"
 
 namespace {
 
@@ -136,6 +137,25 @@ TEST_F(SpanPathTest, BilinearFilterRoundsToNearestInEveryPath) {
 using platform::graphics::RasterState;
 using platform::graphics::RasterVertex;
 using platform::graphics::RenderTarget;
+
+// Texel indices outside the picture under each address mode, near it (where
+// no division is needed) and far from it, against the modes' definitions:
+// wrap repeats the picture, mirror repeats it flipped every other time,
+// clamp holds the edge texel.
+TEST(TextureAddress, IndicesOutsideFollowEachModeNearAndFarFromThePicture) {
+    for (int size : {1, 3, 32}) {
+        for (int64_t i = -5 * int64_t(size); i < 5 * int64_t(size); ++i) {
+            const int64_t copy = i >= 0 ? i / size : -((-i + size - 1) / size);  // floor(i / size)
+            const int64_t inside = i - copy * size;
+            const int64_t mirrored = copy % 2 == 0 ? inside : size - 1 - inside;
+            const int64_t clamped = i < 0 ? 0 : (i >= size ? size - 1 : i);
+            using platform::graphics::span::Address;
+            EXPECT_EQ(inside, Address(i, size, D3DTADDRESS_WRAP)) << "wrap, size " << size << ", texel " << i;
+            EXPECT_EQ(mirrored, Address(i, size, D3DTADDRESS_MIRROR)) << "mirror, size " << size << ", texel " << i;
+            EXPECT_EQ(clamped, Address(i, size, D3DTADDRESS_CLAMP)) << "clamp, size " << size << ", texel " << i;
+        }
+    }
+}
 
 // Random triangles of every kind the device draws (flat and shaded colour,
 // textured with and without modulation, nearest and bilinear, wrapped and
