@@ -220,11 +220,17 @@ SpanFunction PickSpan(Shade shade, bool bilinear, BlendKind blend, bool depth) {
     }
 }
 
-BlendKind ChooseBlend(const RasterState& state) {
+BlendKind ChooseBlend(const RasterState& state, Shade shade) {
     if (!state.blend || (state.srcBlend == D3DBLEND_ONE && state.destBlend == D3DBLEND_ZERO)) {
         return BlendKind::None;
     }
     if (state.srcBlend == D3DBLEND_SRCALPHA && state.destBlend == D3DBLEND_INVSRCALPHA) {
+        // Alpha from an opaque texture alone is 255 at every pixel, filtered
+        // or not, and such a blend leaves the source as it is.
+        const bool textureAlpha = shade == Shade::Texture || shade == Shade::TextureModulate;
+        if (textureAlpha && state.texture.opaque) {
+            return BlendKind::None;
+        }
         return BlendKind::SrcAlpha;
     }
     return BlendKind::Generic;
@@ -363,7 +369,7 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
 
     const Shade shade = ChooseShade(state, context.flatDiffuse, color0);
     const bool depth = target.depth && (state.depthTest || state.depthWrite);
-    const SpanFunction span = PickSpan(shade, state.bilinear, ChooseBlend(state), depth);
+    const SpanFunction span = PickSpan(shade, state.bilinear, ChooseBlend(state, shade), depth);
 
     Plane red, green, blue, alpha, s, t, z;
     if (!context.flatDiffuse) {

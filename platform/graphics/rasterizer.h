@@ -30,6 +30,7 @@ struct TextureView {
     const uint32_t* texels = nullptr;  // 0xAARRGGBB, rows top to bottom, pitch = width
     int width = 0;
     int height = 0;
+    bool opaque = false;  // every texel's alpha is 255
 };
 
 // Which inputs texture stage 0 combines: colour = [texture] x [diffuse] per

@@ -21,6 +21,7 @@ Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT
         level.width = std::max(1u, width >> i);
         level.height = std::max(1u, height >> i);
         level.texels.assign(size_t(level.width) * level.height, blank);
+        level.opaque = format == D3DFMT_X8R8G8B8;
         m_Levels.push_back(std::move(level));
     }
 }
@@ -66,6 +67,8 @@ HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* p
         top = pRect->top;
     }
     ++level.lockCount;
+    // Whatever is written through the lock may hold transparent texels.
+    level.opaque = false;
     pLockedRect->Pitch = INT(level.width * sizeof(uint32_t));
     pLockedRect->pBits = level.texels.data() + size_t(top) * level.width + left;
     return D3D_OK;
@@ -87,12 +90,18 @@ HRESULT Texture::UnlockRect(UINT Level) {
             texel |= 0xFF000000u;
         }
     }
+    if (level.lockCount == 0) {
+        // Blending an opaque picture by its alpha changes nothing underneath:
+        // the rasteriser then writes its texels without reading the target.
+        level.opaque = std::all_of(level.texels.begin(), level.texels.end(),
+                                   [](uint32_t texel) { return (texel >> 24) == 0xFF; });
+    }
     return D3D_OK;
 }
 
 TextureView Texture::View() const {
     const Level& top = m_Levels.front();
-    return TextureView{top.texels.data(), int(top.width), int(top.height)};
+    return TextureView{top.texels.data(), int(top.width), int(top.height), top.opaque};
 }
 
 }  // namespace platform::graphics

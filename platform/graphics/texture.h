@@ -39,6 +39,7 @@ private:
         UINT width = 0;
         UINT height = 0;
         int lockCount = 0;
+        bool opaque = false;  // known when unlocked: every texel's alpha is 255
         std::vector<uint32_t> texels;
     };
 

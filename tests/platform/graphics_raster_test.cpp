@@ -2,6 +2,7 @@
 // pixel by pixel on the back buffer.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,54 @@ TEST(Blending, TextureAlphaBlendsTheModulatedTexelOverTheBackground) {
                                             {0, 0, 0, 1, tint, 0, 0}, {8, 8, 0, 1, tint, 1, 1}};
     ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
     EXPECT_EQ(Expected(0x80FF0000, 0xFF0000FF), test.Pixel(4, 4));
+    test.device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// A picture whose texels are all opaque is written without reading the target;
+// each unlock decides that anew, so that texels made translucent later blend
+// again. Two texels drawn one to a pixel, unfiltered, over blue.
+TEST(Blending, TexelsMadeTranslucentAfterAnOpaqueUnlockBlendAgain) {
+    TestDevice test;
+    SetProgramStates(test.device);
+    test.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+    test.device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    IDirect3DTexture9* texture = MakeTexture(test.device, 2, 1, {0xFFFF0000, 0xFFFFFFFF});
+    test.device->SetTexture(0, texture);
+    const D3DCOLOR white = 0xFFFFFFFF;
+    const std::vector<ScreenVertex> quad = {{0, 0, 0, 1, white, 0, 0}, {2, 0, 0, 1, white, 1, 0},
+                                            {2, 1, 0, 1, white, 1, 1}, {0, 1, 0, 1, white, 0, 1},
+                                            {0, 0, 0, 1, white, 0, 0}, {2, 1, 0, 1, white, 1, 1}};
+    const uint32_t blue = 0xFF0000FF;
+    const std::vector<uint32_t> pictures[] = {
+        {0xFFFF0000, 0xFFFFFFFF}, {0xFFFF0000, 0x80FFFFFF}, {0xFFFF0000, 0xFFFFFFFF}, {0x40FF0000, 0xFFFFFFFF}};
+    for (const std::vector<uint32_t>& picture : pictures) {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+        std::memcpy(locked.pBits, picture.data(), 2 * sizeof(uint32_t));
+        ASSERT_EQ(D3D_OK, texture->UnlockRect(0));
+        test.device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1.0f, 0);
+        ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
+        EXPECT_EQ(Expected(picture[0], blue), test.Pixel(0, 0)) << std::hex << picture[0];
+        EXPECT_EQ(Expected(picture[1], blue), test.Pixel(1, 0)) << std::hex << picture[1];
+    }
+    // An opaque picture whose alpha is modulated by a translucent diffuse
+    // colour still blends.
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+    std::memcpy(locked.pBits, pictures[0].data(), 2 * sizeof(uint32_t));
+    ASSERT_EQ(D3D_OK, texture->UnlockRect(0));
+    test.device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    test.device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    test.device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    std::vector<ScreenVertex> translucent = quad;
+    for (ScreenVertex& vertex : translucent) {
+        vertex.color = 0x80FFFFFF;
+    }
+    test.device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1.0f, 0);
+    ASSERT_EQ(D3D_OK, Draw(test.device, translucent, kScreenFvf, D3DPT_TRIANGLELIST, 2));
+    EXPECT_EQ(Expected(0x80FF0000, blue), test.Pixel(0, 0));
+    EXPECT_EQ(Expected(0x80FFFFFF, blue), test.Pixel(1, 0));
     test.device->SetTexture(0, nullptr);
     texture->Release();
 }
