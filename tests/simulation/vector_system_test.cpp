@@ -99,7 +99,34 @@ TEST(VectorSystem, AHorizontalNormalChildHasNoLaunchComponent) {
 
 // In the scene, ball B's diagram after a launch at angle a from the horizontal
 // start speed S: the green arrow is the launch velocity, the blue one S.
-class SceneDiagram : public WorldTest {};
+class SceneDiagram : public WorldTest {
+protected:
+    // The frame drawn with the arrows on matches the next one drawn with them
+    // off: with ball A at rest too, no arrow, direction line or dashed line is
+    // drawn anywhere, in any colour. Only the check box itself changes.
+    void ExpectNoDiagram(const std::vector<uint32_t>& arrowsOn) {
+        ClickWidget(world->m_ArrowsCheckIndex);
+        Pass();
+        const std::vector<uint32_t> arrowsOff = Frame();
+        cButton* check = Widget(world->m_ArrowsCheckIndex);
+        const int checkLeft = static_cast<int>(check->m_Position.x);
+        const int checkTop = static_cast<int>(check->m_Position.y);
+        const int checkRight = checkLeft + static_cast<int>(check->GetWidth());
+        const int checkBottom = checkTop + static_cast<int>(check->GetHeight());
+        int differing = 0;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                if (x >= checkLeft && x < checkRight && y >= checkTop && y < checkBottom) continue;
+                const size_t i = static_cast<size_t>(y) * 1024 + static_cast<size_t>(x);
+                if (arrowsOn[i] != arrowsOff[i] && ++differing <= 5) {
+                    ADD_FAILURE() << "diagram pixel at " << x << "," << y << ": " << std::hex << arrowsOn[i]
+                                  << " instead of " << arrowsOff[i];
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+};
 
 TEST_F(SceneDiagram, GreenShowsTheLaunchAndBlueTheStartSpeedInEveryDirection) {
     ClickWidget(world->m_ArrowsCheckIndex);
@@ -138,6 +165,7 @@ TEST_F(SceneDiagram, BallBAtRestDrawsNoDiagramAndNoNumberGoesWrong) {
     ClickWidget(world->m_ArrowsCheckIndex);
     Pass();
     world->m_Halted = true;
+    world->m_BallA->m_Velocity = D3DXVECTOR3(0, 0, 0);
     world->m_BallB->m_Velocity = D3DXVECTOR3(0, 0, 0);
     Pass();
     for (cLine* line : {static_cast<cLine*>(world->m_VelocityArrowB), world->m_DirectionLine,
@@ -154,6 +182,21 @@ TEST_F(SceneDiagram, BallBAtRestDrawsNoDiagramAndNoNumberGoesWrong) {
             EXPECT_NE(p & 0x00FFFFFF, 0x0000FF00u) << x << "," << y;
         }
     }
+    ExpectNoDiagram(frame);
+}
+
+// In goal-from-rest both balls wait at rest while the run is neither on nor
+// halted; ball B's arrow, placed by a pass in spring mode before, is not drawn.
+TEST_F(SceneDiagram, TheWaitingBallBInGoalFromRestHasNoArrowOrDiagram) {
+    ClickWidget(world->m_ArrowsCheckIndex);
+    Pass();
+    ClickWidget(world->m_RestModeRadioIndex);
+    Pass();
+    ASSERT_FALSE(world->m_Running);
+    ASSERT_FALSE(world->m_Halted);
+    ASSERT_EQ(world->m_BallA->m_Velocity, D3DXVECTOR3(0, 0, 0));
+    ASSERT_EQ(world->m_BallB->m_Velocity, D3DXVECTOR3(0, 0, 0));
+    ExpectNoDiagram(Frame());
 }
 
 }  // namespace
