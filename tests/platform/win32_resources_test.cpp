@@ -266,6 +266,7 @@ TEST(ProgramResources, IconFileIsTheStandInsPictureIn256Colours) {
     EXPECT_EQ(icon.bitsPerPixel, 8);
     EXPECT_EQ(icon.colours, kPaletteColours);
 
+    ASSERT_NE(FindIconResource(102), nullptr);
     const std::vector<uint8_t> png = ReadBytes(kProgramFolder / FindIconResource(102));
     platform::graphics::DecodedImage picture;
     ASSERT_EQ(platform::graphics::DecodeImage(png.data(), png.size(), false, &picture), D3D_OK);
