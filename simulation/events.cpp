@@ -76,8 +76,11 @@ void cSimulation::OnEvent(int eventId) {
     }
 }
 
+// Only the launcher modes aim, and only in the set-up state; before the first
+// pass has chosen a mode nothing is aimed.
 bool cSimulation::CanAim() const {
-    return m_Mode != kVentilatorMode && !m_Running && !m_Halted;
+    const bool launcherMode = m_Mode == kSpringMode || m_Mode == kRestMode || m_Mode == kMovementMode;
+    return launcherMode && !m_Running && !m_Halted;
 }
 
 void cSimulation::TurnLeft() {

@@ -258,6 +258,20 @@ TEST_F(RunTest, LeftAndRightStepTheAimBetweenMinusAndPlusPointFourOnlyInSetUp) {
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
 }
 
+TEST_F(RunTest, BeforeTheFirstPassChoosesAModeLeftAndRightAimNothing) {
+    ASSERT_EQ(world->m_Mode, 255);
+    world->OnEvent(kLeft);
+    EXPECT_EQ(world->m_AimAngle, 0.0f);
+    world->OnEvent(kRight);
+    world->OnEvent(kRight);
+    EXPECT_EQ(world->m_AimAngle, 0.0f);
+    EXPECT_EQ(world->m_Fan->m_Scale.x, 1.0f);
+    // Once the first pass has chosen spring mode they aim again.
+    Pass();
+    world->OnEvent(kRight);
+    EXPECT_FLOAT_EQ(world->m_AimAngle, 0.1f);
+}
+
 TEST_F(RunTest, InVentilatorModeLeftAndRightWidenTheFanAlsoDuringARun) {
     ChooseMode(1);
     world->OnEvent(kStart);
