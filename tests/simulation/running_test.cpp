@@ -144,6 +144,26 @@ TEST_F(RunTest, ContactIsTestedBeforeMotionSoTheRunStopsOnePassLater) {
     EXPECT_EQ(b->m_Position, touched);
 }
 
+TEST_F(RunTest, BallsTouchOnlyWhenTheCentresAreCloserThanTheSumOfTheRadii) {
+    ChooseMode(0);
+    // At mass 2.5 the 126-pixel pictures are 94.5 pixels wide: radii
+    // trunc((94.5 - 0.75 * 7) / 2) = 44 for ball A and trunc((94.5 - 0.75 * 6) / 2) = 45
+    // for ball B, 89 in all.
+    cObject2D* a = world->m_BallA;
+    cObject2D* b = world->m_BallB;
+    ASSERT_EQ(a->GetWidth(), 94.5f);
+    a->SetPosition(500, 70, 1);
+    b->SetPosition(500, 70 + 89, 1);
+    EXPECT_FALSE(world->BallsTouch(a, b));
+    b->SetPosition(500, 70 + 88, 1);
+    EXPECT_TRUE(world->BallsTouch(a, b));
+    // Sideways: centres 89 pixels apart touch not, 88 do.
+    b->SetPosition(500 + 89, 70, 1);
+    EXPECT_FALSE(world->BallsTouch(a, b));
+    b->SetPosition(500 + 88, 70, 1);
+    EXPECT_TRUE(world->BallsTouch(a, b));
+}
+
 struct EndCase {
     const char* name;
     float ballBX, ballBY;
