@@ -66,6 +66,28 @@ protected:
     }
 };
 
+TEST_F(RunTest, SetUpScalesBothBallsByTheMassAndSetsBallBOnTheSpring) {
+    ChooseMode(0);
+    struct Case {
+        float mass;
+        float scale;
+    };
+    // The bottom of ball B rests 3 pixels below the relaxed spring's top, 586 - 100 + 3.
+    for (const Case& c : {Case{2.5f, 0.75f}, Case{5.0f, 1.1666666f}, Case{0.5f, 0.41666666f}}) {
+        SCOPED_TRACE("mass " + std::to_string(c.mass));
+        SetSlider(world->m_MassSliderIndex, c.mass);
+        EXPECT_FLOAT_EQ(world->m_Mass, c.mass);
+        for (cObject2D* ball : {world->m_BallA, world->m_BallB, world->m_Ghosts[0], world->m_Ghosts[29]}) {
+            EXPECT_FLOAT_EQ(ball->m_Scale.x, c.scale);
+            EXPECT_FLOAT_EQ(ball->m_Scale.y, c.scale);
+        }
+        EXPECT_FLOAT_EQ(world->m_BallB->m_Position.y + world->m_BallB->GetHeight(), 489.0f);
+        EXPECT_FLOAT_EQ(world->m_BallB->GetHeight(), 126.0f * c.scale);
+        EXPECT_EQ(world->m_BallA->m_Position.y, 70.0f);
+        EXPECT_EQ(world->m_BallB->m_Velocity, D3DXVECTOR3(130.0f, 0.0f, 0.0f));
+    }
+}
+
 TEST_F(RunTest, MovementModeLaunchAddsTheSpringsSpeedUpwardsAtTheLaunchPoint) {
     ChooseMode(3);
     SetSlider(world->m_SpringSliderIndex, 10.0f);
