@@ -364,6 +364,31 @@ TEST_F(RunTest, TrailPointsMarkEveryFortyPixelsAndStroboscopePairsEveryOneAndAHa
     EXPECT_EQ(world->m_Ghosts[3]->m_Scale.x, world->m_BallB->m_Scale.x);
 }
 
+TEST_F(RunTest, BallBLeavesAPointFortyPixelsAwayInAnyDirection) {
+    ChooseMode(0);
+    world->OnEvent(kStart);
+    Pass();
+    ASSERT_EQ(world->m_TrailBNext, 1);
+    world->m_BallA->m_Velocity = D3DXVECTOR3(0, 0, 0);
+    world->m_BallB->m_Velocity = D3DXVECTOR3(0, 0, 0);
+    // Ball B's centre lies 47.25 pixels inside its corner: (348, 298) here.
+    world->m_BallB->SetPosition(300.75f, 250.75f, 1);
+    Pass();
+    ASSERT_EQ(world->m_TrailBNext, 2);
+    // 24 across and 31 up is short of 40 pixels; 24 across and 32 up is 40.
+    world->m_BallB->SetPosition(300.75f + 24, 250.75f - 31, 1);
+    Pass();
+    EXPECT_EQ(world->m_TrailBNext, 2);
+    EXPECT_FALSE(world->m_TrailB[2]->m_Visible);
+    world->m_BallB->SetPosition(300.75f + 24, 250.75f - 32, 1);
+    Pass();
+    EXPECT_EQ(world->m_TrailBNext, 3);
+    EXPECT_TRUE(world->m_TrailB[2]->m_Visible);
+    EXPECT_FLOAT_EQ(CentreX(world->m_TrailB[2]), 372.0f);
+    EXPECT_FLOAT_EQ(CentreY(world->m_TrailB[2]), 266.0f);
+    EXPECT_TRUE(world->m_Running);
+}
+
 TEST_F(RunTest, ABallThatMovesLessThanFortyPixelsLeavesNoFurtherPoints) {
     ChooseMode(2);  // both balls wait
     world->OnEvent(kStart);
