@@ -119,6 +119,38 @@ TEST_F(RunTest, RestModeLaunchesInTheEighthPassFromSpringTenAndNotAtAllFromHundr
     EXPECT_EQ(world->m_BallB->m_Position, start);
 }
 
+TEST_F(RunTest, InRestModeTheSpringRelaxesTenAPassFromTheFirstRunningPassToItsRestHeight) {
+    ChooseMode(2);
+    SetSlider(world->m_SpringSliderIndex, 10.0f);
+    world->OnEvent(kStart);
+    std::vector<int> lengths;
+    for (int i = 0; i < 11; ++i) {
+        Pass(kFlightRate);
+        lengths.push_back(world->m_SpringLength);
+    }
+    EXPECT_EQ(lengths, (std::vector<int>{20, 30, 40, 50, 60, 70, 80, 90, 100, 100, 100}));
+}
+
+TEST_F(RunTest, InSpringModeTheSpringRelaxesOnlyOnceBallBIsAnEighthOfItsWidthBeforeTheLaunchPoint) {
+    ChooseMode(0);
+    SetSlider(world->m_SpringSliderIndex, 10.0f);
+    world->OnEvent(kStart);
+    Pass();
+    // 350 - 94.5 / 8 = 338.1875: just before it the spring waits.
+    world->m_BallB->SetPosition(338.0f, world->m_BallB->m_Position.y, 1);
+    world->m_BallB->m_Velocity = D3DXVECTOR3(0, 0, 0);
+    Pass();
+    EXPECT_EQ(world->m_SpringLength, 10);
+    world->m_BallB->SetPosition(338.25f, world->m_BallB->m_Position.y, 1);
+    std::vector<int> lengths;
+    for (int i = 0; i < 10; ++i) {
+        Pass();
+        lengths.push_back(world->m_SpringLength);
+    }
+    EXPECT_EQ(lengths, (std::vector<int>{20, 30, 40, 50, 60, 70, 80, 90, 100, 100}));
+    EXPECT_FALSE(world->m_Launched);
+}
+
 struct LaunchCase {
     int mode;
     bool adds;  // the launch adds to the horizontal start speed
