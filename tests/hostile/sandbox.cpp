@@ -1,27 +1,14 @@
 #include "hostile/sandbox.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A run under the sanitizers takes some seconds; a hang is stopped here.
-constexpr auto kRunLimit = std::chrono::seconds(240);
-constexpr auto kPollPause = std::chrono::milliseconds(20);
-
-}  // namespace
 
 Sandbox::Sandbox() : m_Work(m_Root.Path() / "work") {
     fs::create_directories(m_Work);
@@ -73,39 +60,19 @@ SandboxRun Sandbox::Run(const std::string& script) {
     const std::vector<std::string> before = Snapshot();
 
     const auto started = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(m_Work.c_str()) != 0) {
-            _exit(127);
-        }
-        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(output, STDOUT_FILENO);
-        dup2(output, STDERR_FILENO);
-        setenv("BRELK_SCRIPT", scriptPath.c_str(), 1);
-        setenv("HOME", home.c_str(), 1);
-        setenv("TMPDIR", temporary.c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", temporary.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
-        setenv("XDG_CACHE_HOME", home.c_str(), 1);
-        execl(BRELK_PROGRAM, BRELK_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child < 0) {
-        ADD_FAILURE() << "fork failed";
+    const ProgramExit ended = RunProgram({m_Work,
+                                          scriptPath,
+                                          outputPath,
+                                          {{"HOME", home},
+                                           {"TMPDIR", temporary},
+                                           {"XDG_RUNTIME_DIR", temporary},
+                                           {"XDG_CONFIG_HOME", home},
+                                           {"XDG_CACHE_HOME", home}}});
+    if (!ended.started) {
         return run;
     }
-    int status = 0;
-    pid_t ended = 0;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < started + kRunLimit) {
-        std::this_thread::sleep_for(kPollPause);
-    }
-    if (ended == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    } else {
-        run.finished = WIFEXITED(status);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    run.finished = ended.finished;
+    run.exitCode = ended.exitCode;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const fs::path log = m_Work / "Log.txt";
     run.log = fs::is_regular_file(log) ? ReadWholeFile(log.string()) : std::string();
@@ -123,21 +90,6 @@ SandboxRun Sandbox::Run(const std::string& script) {
     std::string error;
     EXPECT_TRUE(ReadPicture((m_Work / name).string(), &picture, &error)) << name << ": " << error;
     return picture;
-}
-
-std::vector<std::string> LogLines(const std::string& log) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < log.size()) {
-        const size_t end = log.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(log.substr(start));
-            break;
-        }
-        lines.push_back(log.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 int LinesStartingWith(const std::string& log, const std::string& text) {

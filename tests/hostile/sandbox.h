@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "program/program_run.h"
 #include "support/reference_frames.h"
 #include "support/temp_dir.h"
 
@@ -56,7 +57,5 @@ private:
     std::vector<std::string> m_WrittenOutside;
 };
 
-// The lines of a log, split at CR LF.
-std::vector<std::string> LogLines(const std::string& log);
-// How many lines of the log begin with the text.
+// How many lines of the log (split by LogLines) begin with the text.
 int LinesStartingWith(const std::string& log, const std::string& text);

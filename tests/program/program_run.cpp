@@ -31,25 +31,28 @@ ProgramRun ProgramRunner::Run(const std::string& script) {
 
 ProgramRun ProgramRunner::RunWithMissingScript() { return Start(m_Dir.File("no-such-script.txt")); }
 
-ProgramRun ProgramRunner::Start(const std::string& scriptPath) {
-    ProgramRun run;
-    const std::string outputPath = m_Dir.File("output.txt");
+ProgramExit RunProgram(const ProgramLaunch& launch) {
+    ProgramExit result;
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(m_Dir.Path().c_str()) != 0) {
+        if (chdir(launch.workDir.c_str()) != 0) {
             _exit(127);
         }
-        const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int output = open(launch.outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(output, STDOUT_FILENO);
         dup2(output, STDERR_FILENO);
-        setenv("BRELK_SCRIPT", scriptPath.c_str(), 1);
+        setenv("BRELK_SCRIPT", launch.scriptPath.c_str(), 1);
+        for (const auto& [name, value] : launch.environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         execl(BRELK_PROGRAM, BRELK_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
     if (child < 0) {
         ADD_FAILURE() << "fork failed";
-        return run;
+        return result;
     }
+    result.started = true;
     const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
     int status = 0;
     pid_t ended = 0;
@@ -59,11 +62,26 @@ ProgramRun ProgramRunner::Start(const std::string& scriptPath) {
     if (ended == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        ADD_FAILURE() << "the program did not end within " << kRunLimit.count() << " s";
     } else {
-        run.finished = WIFEXITED(status);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.ended = true;
+        result.finished = WIFEXITED(status);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    return result;
+}
+
+ProgramRun ProgramRunner::Start(const std::string& scriptPath) {
+    ProgramRun run;
+    const std::string outputPath = m_Dir.File("output.txt");
+    const ProgramExit ended = RunProgram({m_Dir.Path(), scriptPath, outputPath, {}});
+    if (!ended.started) {
+        return run;
+    }
+    if (!ended.ended) {
+        ADD_FAILURE() << "the program did not end within " << kRunLimit.count() << " s";
+    }
+    run.finished = ended.finished;
+    run.exitCode = ended.exitCode;
     run.log = ReadWholeFile(m_Dir.File("Log.txt"));
     run.output = ReadWholeFile(outputPath);
     return run;

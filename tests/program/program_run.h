@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/reference_frames.h"
@@ -16,6 +18,27 @@ struct ProgramRun {
     std::string log;        // Log.txt, byte for byte
     std::string output;     // standard output and error
 };
+
+// One start of the brelk executable: the folder it runs in, the script it
+// plays (BRELK_SCRIPT), the file that takes its standard output and error and
+// further variables set in its environment.
+struct ProgramLaunch {
+    std::filesystem::path workDir;
+    std::string scriptPath;
+    std::string outputPath;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+struct ProgramExit {
+    bool started = false;   // the process was made
+    bool ended = false;     // ended within the time limit; killed otherwise
+    bool finished = false;  // ended by exiting, not by a signal
+    int exitCode = -1;      // 0 to 255 when it exited, -1 otherwise
+};
+
+// Starts the program and waits for it to end, killing it at the time limit.
+// A failed fork adds a test failure.
+ProgramExit RunProgram(const ProgramLaunch& launch);
 
 class ProgramRunner {
 public:
