@@ -5,23 +5,22 @@
 #include <string>
 
 #include "app/globals.h"
+#include "app/log.h"
 #include "app/main_loop.h"
 #include "device/directx.h"
 #include "drawables/font.h"
+#include "drawables/texture_cache.h"
 #include "gui/mouse.h"
+#include "platform/win32/window_platform.h"
 #include "simulation/simulation.h"
-
-namespace {
 
 namespace fs = std::filesystem;
 
-// The pass rate the scene is brought into its state with, and the one a
-// frame runs at: so high that nothing visibly moves between frames.
-constexpr double kSettingRate = 60.0;
+namespace {
+
+// The pass rate a frame runs at: so high that nothing visibly moves between
+// frames.
 constexpr double kFrameRate = 1.0e7;
-constexpr int kPassesIntoFlight = 240;  // four seconds: ball B launched and rising
-constexpr int64_t kCounterFrequency = 1;
-constexpr int kInfoEvent = 17;
 
 void MakeCurrent(cSimulation* world) {
     g_world = world;
@@ -30,13 +29,73 @@ void MakeCurrent(cSimulation* world) {
 
 void Passes(cSimulation* world, int count, double rate) {
     MakeCurrent(world);
+    RenderPasses(count, rate);
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder(const std::string& name, const std::string& graphicsFolder) {
+    m_Previous = fs::current_path();
+    m_Folder = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(m_Folder);
+    fs::create_directories(m_Folder);
+    fs::create_directory_symlink(graphicsFolder, m_Folder / "Graphics");
+    fs::current_path(m_Folder);
+}
+
+ProgramFolder::~ProgramFolder() {
+    std::error_code error;
+    fs::current_path(m_Previous, error);
+    fs::remove_all(m_Folder, error);
+}
+
+HeadlessProgram::HeadlessProgram(const std::string& folderName, const std::string& graphicsFolder)
+    : m_Folder(folderName, graphicsFolder) {
+    g_log.Open("Log.txt");
+    m_LayerReady = platform::UseScriptedWindowLayer("wait 1\n", &m_LayerError);
+    g_hWnd = reinterpret_cast<HWND>(0x1);
+    g_dx = new cDirectX();
+    g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
+    g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+}
+
+HeadlessProgram::~HeadlessProgram() {
+    DeleteWorld();
+    delete g_font12;
+    delete g_font14B;
+    delete g_dx;
+    g_font12 = g_font14B = nullptr;
+    g_dx = nullptr;
+    g_hWnd = nullptr;
+    g_log.Close();
+    platform::ResetWindowLayer();
+}
+
+void HeadlessProgram::BuildWorld() {
+    g_textureCache = new cTextureCache(g_dx->device);
+    g_bytesLoaded = 0;
+    g_world = new cSimulation();
+}
+
+void HeadlessProgram::DeleteWorld() {
+    if (g_world) {
+        g_world->Teardown();
+        delete g_world;
+    }
+    g_world = nullptr;
+    g_eventWorld = nullptr;
+    g_gui = nullptr;
+    delete g_textureCache;
+    g_textureCache = nullptr;
+}
+
+void RenderPasses(int count, double rate) {
     for (int i = 0; i < count; ++i) {
         g_frameRate = rate;
         RenderPass(kCounterFrequency);
     }
 }
 
-// A press and a release at a screen pixel, as the window procedure delivers them.
 void Drag(int x0, int y0, int x1, int y1) {
     g_mouseX = x0;
     g_mouseY = y0;
@@ -48,40 +107,48 @@ void Drag(int x0, int y0, int x1, int y1) {
     OnMouseUp();
 }
 
-}  // namespace
+void Click(int x, int y) { Drag(x, y, x, y); }
 
-ProgramPasses::ProgramPasses(cDirectX* wrapper, const std::string& graphicsFolder) {
-    m_Previous = fs::current_path();
-    m_Folder = fs::temp_directory_path() / ("brelk-bench-program-" + std::to_string(getpid()));
-    fs::remove_all(m_Folder);
-    fs::create_directories(m_Folder);
-    fs::create_directory_symlink(graphicsFolder, m_Folder / "Graphics");
-    fs::current_path(m_Folder);
+void BringToSetUp() { RenderPasses(2, kSettingRate); }
+
+bool BringToFlightWithArrows() {
+    RenderPasses(2, kSettingRate);
+    Drag(400, 490, 400, 560);  // tension the spring
+    Click(724, 744);           // velocity arrows and diagram on
+    RenderPasses(1, kSettingRate);
+    Click(765, 618);  // Start
+    RenderPasses(kPassesIntoFlight, kSettingRate);
+    return g_world->m_Running;
+}
+
+bool BringToInfoScreen() {
+    RenderPasses(2, kSettingRate);
+    g_world->OnEvent(kInfoEvent);
+    RenderPasses(2, kSettingRate);
+    return g_world->m_InfoShown;
+}
+
+ProgramPasses::ProgramPasses(cDirectX* wrapper, const std::string& graphicsFolder)
+    : m_Folder("brelk-bench-program", graphicsFolder) {
     g_dx = wrapper;
     g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
 
     cSimulation* setUp = NewWorld();
-    Passes(setUp, 2, kSettingRate);
+    MakeCurrent(setUp);
+    BringToSetUp();
     m_Workloads.push_back({"ProgramSetUp", [setUp] { Passes(setUp, 1, kFrameRate); }, 0.0});
 
     cSimulation* flight = NewWorld();
-    Passes(flight, 2, kSettingRate);
-    Drag(400, 490, 400, 560);  // tension the spring
-    Drag(724, 744, 724, 744);  // velocity arrows and diagram on
-    Passes(flight, 1, kSettingRate);
-    Drag(765, 618, 765, 618);  // Start
-    Passes(flight, kPassesIntoFlight, kSettingRate);
-    if (flight->m_Running) {
+    MakeCurrent(flight);
+    if (BringToFlightWithArrows()) {
         m_Workloads.push_back({"ProgramFlight", [flight] { Passes(flight, 1, kFrameRate); }, 0.0});
     } else {
         m_Complete = false;
     }
 
     cSimulation* info = NewWorld();
-    Passes(info, 2, kSettingRate);
-    info->OnEvent(kInfoEvent);
-    Passes(info, 2, kSettingRate);
-    if (info->m_InfoShown) {
+    MakeCurrent(info);
+    if (BringToInfoScreen()) {
         m_Workloads.push_back({"ProgramInfo", [info] { Passes(info, 1, kFrameRate); }, 0.0});
     } else {
         m_Complete = false;
@@ -99,9 +166,6 @@ ProgramPasses::~ProgramPasses() {
     delete g_font14B;
     g_font14B = nullptr;
     g_dx = nullptr;
-    std::error_code error;
-    fs::current_path(m_Previous, error);
-    fs::remove_all(m_Folder, error);
 }
 
 cSimulation* ProgramPasses::NewWorld() {

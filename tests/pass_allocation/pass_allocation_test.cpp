@@ -2,24 +2,16 @@
 // allocations: a pass of the set-up screen, of a run in flight and of the info
 // screen allocates nothing once the scene has been drawn; only the vector
 // diagram rebuilds its dashed helper lines and arrows in every pass.
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <new>
-#include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
-#include "app/log.h"
-#include "app/main_loop.h"
+#include "bench/program_passes.h"
 #include "device/directx.h"
-#include "drawables/font.h"
-#include "drawables/texture_cache.h"
-#include "gui/mouse.h"
-#include "platform/win32/window_platform.h"
 #include "simulation/simulation.h"
 
 namespace {
@@ -74,66 +66,23 @@ void operator delete[](void* memory, std::size_t) noexcept {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr double kRate = 60.0;
-constexpr int64_t kCounterFrequency = 1;
-constexpr int kPassesIntoFlight = 240;  // four seconds: ball B launched and rising
 constexpr int kCountedPasses = 20;
-constexpr int kInfoEvent = 17;
 
 class PassAllocation : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Previous = fs::current_path();
-        m_Folder = fs::temp_directory_path() / ("brelk-pass-allocation-" + std::to_string(getpid()));
-        fs::remove_all(m_Folder);
-        fs::create_directories(m_Folder);
-        fs::create_directory_symlink(BRELK_GRAPHICS_DIR, m_Folder / "Graphics");
-        fs::current_path(m_Folder);
-        g_log.Open("Log.txt");
-        std::string error;
-        ASSERT_TRUE(platform::UseScriptedWindowLayer("wait 1\n", &error)) << error;
-        g_hWnd = reinterpret_cast<HWND>(0x1);
-        g_dx = new cDirectX();
+        m_Program = std::make_unique<HeadlessProgram>("brelk-pass-allocation", BRELK_GRAPHICS_DIR);
+        ASSERT_TRUE(m_Program->LayerReady()) << m_Program->LayerError();
         ASSERT_NE(g_dx->device, nullptr);
-        g_textureCache = new cTextureCache(g_dx->device);
-        g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
-        g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
-        g_bytesLoaded = 0;
-        g_world = new cSimulation();
+        m_Program->BuildWorld();
     }
 
     void TearDown() override {
         g_counting = false;
-        if (g_world) {
-            g_world->Teardown();
-            delete g_world;
-        }
-        g_world = nullptr;
-        g_eventWorld = nullptr;
-        g_gui = nullptr;
-        delete g_font12;
-        delete g_font14B;
-        delete g_textureCache;
-        delete g_dx;
-        g_font12 = g_font14B = nullptr;
-        g_textureCache = nullptr;
-        g_dx = nullptr;
-        g_hWnd = nullptr;
-        g_log.Close();
-        platform::ResetWindowLayer();
-        std::error_code error;
-        fs::current_path(m_Previous, error);
-        fs::remove_all(m_Folder, error);
+        m_Program.reset();
     }
 
-    static void Passes(int count) {
-        for (int i = 0; i < count; ++i) {
-            g_frameRate = kRate;
-            RenderPass(kCounterFrequency);
-        }
-    }
+    static void Passes(int count) { RenderPasses(count, kSettingRate); }
 
     // Allocations made by the next passes.
     static long CountedPasses() {
@@ -144,17 +93,8 @@ protected:
         return g_allocations.load();
     }
 
-    static void Click(int x, int y) {
-        g_mouseX = x;
-        g_mouseY = y;
-        OnMouseMove();
-        OnMouseDown();
-        OnMouseUp();
-    }
-
 private:
-    fs::path m_Folder;
-    fs::path m_Previous;
+    std::unique_ptr<HeadlessProgram> m_Program;
 };
 
 TEST_F(PassAllocation, SetUpScreenPassesAllocateNothing) {
@@ -172,9 +112,7 @@ TEST_F(PassAllocation, RunInFlightWithoutTheDiagramAllocatesNothing) {
 }
 
 TEST_F(PassAllocation, InfoScreenPassesAllocateNothing) {
-    Passes(2);
-    g_world->OnEvent(kInfoEvent);
-    Passes(2);
+    BringToInfoScreen();
     ASSERT_TRUE(g_world->m_InfoShown);
     EXPECT_EQ(0, CountedPasses());
 }
