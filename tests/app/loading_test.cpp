@@ -4,20 +4,16 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "app/globals.h"
-#include "app/log.h"
 #include "device/directx.h"
-#include "drawables/font.h"
 #include "drawables/line.h"
-#include "drawables/texture_cache.h"
 #include "platform/graphics_platform.h"
 #include "simulation/simulation.h"
 #include "support/reference_frames.h"
-#include "support/temp_dir.h"
+#include "support/program_resources.h"
 
 namespace {
 
@@ -74,41 +70,22 @@ TEST(ProgressFrame, CommittedPictureSetEndsAtOneHundredPercent) {
 class LoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_OldFolder = std::filesystem::current_path();
-        std::filesystem::create_directory_symlink(BRELK_GRAPHICS_DIR, m_Dir.Path() / "Graphics");
-        std::filesystem::current_path(m_Dir.Path());
-        g_log.Open("Log.txt");
         g_hWnd = reinterpret_cast<HWND>(0x1);
         g_dx = new cDirectX();
         ASSERT_NE(g_dx->device, nullptr);
         g_progressText = new char[30]{};
         CreateProgressLine(g_dx->device);
-        g_textureCache = new cTextureCache(g_dx->device);
-        g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
-        g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+        CreateTextureCacheAndFonts();
     }
 
     void TearDown() override {
-        if (g_world) {
-            g_world->Teardown();
-            delete g_world;
-            g_world = nullptr;
-        }
-        g_eventWorld = nullptr;
+        DeleteWorld();
         delete[] g_progressText;
-        delete g_font12;
-        delete g_font14B;
         delete g_progressLine;
-        delete g_textureCache;
-        delete g_dx;
         g_progressText = nullptr;
-        g_font12 = g_font14B = nullptr;
         g_progressLine = nullptr;
-        g_textureCache = nullptr;
-        g_dx = nullptr;
+        DeleteDrawingResources();
         g_hWnd = nullptr;
-        g_log.Close();
-        std::filesystem::current_path(m_OldFolder);
     }
 
     static Picture Presented() {
@@ -117,8 +94,7 @@ protected:
         return picture;
     }
 
-    TempDir m_Dir;
-    std::filesystem::path m_OldFolder;
+    WorkingFolder m_Folder;
 };
 
 TEST_F(LoadingTest, ProgressFrameIsDrawnAsDesigned) {

@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/globals.h"
-#include "app/log.h"
 #include "app/window_procedure.h"
 #include "device/directx.h"
-#include "drawables/font.h"
-#include "drawables/texture_cache.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/window_platform.h"
 #include "simulation/simulation.h"
-#include "support/temp_dir.h"
+#include "support/program_resources.h"
 
 namespace {
 
@@ -24,35 +20,14 @@ constexpr int64_t kVirtualFrequency = 720720000;  // the scripted layer's counte
 // device presents to a scripted window when one is asked for.
 class RenderPassTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_OldFolder = std::filesystem::current_path();
-        std::filesystem::create_directory_symlink(BRELK_GRAPHICS_DIR, m_Dir.Path() / "Graphics");
-        std::filesystem::current_path(m_Dir.Path());
-        g_log.Open("Log.txt");
-    }
-
     void TearDown() override {
-        if (g_world) {
-            g_world->Teardown();
-            delete g_world;
-        }
-        g_world = nullptr;
-        g_gui = nullptr;
-        g_eventWorld = nullptr;
-        delete g_font12;
-        delete g_font14B;
-        delete g_textureCache;
-        delete g_dx;
-        g_font12 = g_font14B = nullptr;
-        g_textureCache = nullptr;
-        g_dx = nullptr;
+        DeleteWorld();
+        DeleteDrawingResources();
         if (g_hWnd && m_OwnWindow) {
             DestroyWindow(g_hWnd);
         }
         g_hWnd = nullptr;
         platform::ResetWindowLayer();
-        g_log.Close();
-        std::filesystem::current_path(m_OldFolder);
     }
 
     // A window on the scripted layer that plays the script, or none.
@@ -75,14 +50,11 @@ protected:
         }
         g_dx = new cDirectX();
         ASSERT_NE(g_dx->device, nullptr);
-        g_textureCache = new cTextureCache(g_dx->device);
-        g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
-        g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+        CreateTextureCacheAndFonts();
         g_world = new cSimulation();
     }
 
-    TempDir m_Dir;
-    std::filesystem::path m_OldFolder;
+    WorkingFolder m_Folder;
     bool m_OwnWindow = false;
 };
 

@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
-#include "app/log.h"
 #include "device/directx.h"
 #include "drawables/font.h"
 #include "platform/graphics_platform.h"
-#include "support/temp_dir.h"
+#include "support/program_resources.h"
 
 namespace {
 
@@ -24,28 +22,16 @@ constexpr const char* kSample = "Geschwindigkeit: 130 Pixel/s";
 class CheckDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_OldFolder = std::filesystem::current_path();
-        std::filesystem::create_directory_symlink(BRELK_GRAPHICS_DIR, m_Dir.Path() / "Graphics");
-        std::filesystem::current_path(m_Dir.Path());
-        g_log.Open("Log.txt");
         g_hWnd = reinterpret_cast<HWND>(0x1);
         g_dx = new cDirectX();
         ASSERT_NE(g_dx->device, nullptr);
-        g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
-        g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+        CreateFonts();
         m_LogStart = LogText().size();
     }
 
     void TearDown() override {
-        delete g_font12;
-        delete g_font14B;
-        delete g_dx;
-        g_font12 = nullptr;
-        g_font14B = nullptr;
-        g_dx = nullptr;
+        DeleteDrawingResources();
         g_hWnd = nullptr;
-        g_log.Close();
-        std::filesystem::current_path(m_OldFolder);
     }
 
     static std::string LogText() { return ReadWholeFile("Log.txt"); }
@@ -65,8 +51,7 @@ protected:
         return platform::ReadBackBuffer(device, &width, &height);
     }
 
-    TempDir m_Dir;
-    std::filesystem::path m_OldFolder;
+    WorkingFolder m_Folder;
     size_t m_LogStart = 0;
 };
 

@@ -3,24 +3,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/globals.h"
-#include "app/log.h"
 #include "device/directx.h"
-#include "drawables/font.h"
 #include "drawables/sprite.h"
-#include "drawables/texture_cache.h"
 #include "gui/button.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"
 #include "gui/viewport.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/png_file.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -44,17 +38,11 @@ int MaxChannelDifference(uint32_t a, uint32_t b) {
 }  // namespace
 
 void WorldTest::SetUp() {
-    m_Dir = std::make_unique<TempDir>();
-    fs::copy(BRELK_GRAPHICS_DIR, m_Dir->Path() / "Graphics", fs::copy_options::recursive);
-    m_OldDir = fs::current_path().string();
-    fs::current_path(m_Dir->Path());
-    g_log.Open("Log.txt");
+    m_Folder = std::make_unique<WorkingFolder>(WorkingFolder::Pictures::kCopied);
     g_hWnd = reinterpret_cast<HWND>(0x1);
     g_dx = new cDirectX;
     ASSERT_NE(g_dx->device, nullptr);
-    g_textureCache = new cTextureCache(g_dx->device);
-    g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
-    g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+    CreateTextureCacheAndFonts();
     g_bytesLoaded = 0;
     g_frameRate = 0.0;
     world = new cSimulation;
@@ -62,26 +50,12 @@ void WorldTest::SetUp() {
 }
 
 void WorldTest::TearDown() {
-    if (world) {
-        world->Teardown();
-        delete world;
-    }
+    DeleteWorld();  // the world is g_world
     world = nullptr;
-    g_world = nullptr;
-    g_gui = nullptr;
-    g_eventWorld = nullptr;
-    delete g_font12;
-    delete g_font14B;
-    delete g_textureCache;
-    delete g_dx;
-    g_font12 = g_font14B = nullptr;
-    g_textureCache = nullptr;
-    g_dx = nullptr;
+    DeleteDrawingResources();
     g_hWnd = nullptr;
     g_frameRate = 0.0;
-    g_log.Close();
-    fs::current_path(m_OldDir);
-    m_Dir.reset();
+    m_Folder.reset();
 }
 
 void WorldTest::Pass(double rate) {
@@ -182,7 +156,7 @@ void WorldTest::ExpectFrameMatches(const std::string& name) const {
     }
     const double share = static_cast<double>(outliers) / static_cast<double>(frame.size());
     if (share > kOutlierShare) {
-        const std::string actual = (fs::path(m_OldDir) / (name + ".actual.png")).string();
+        const std::string actual = (m_Folder->Previous() / (name + ".actual.png")).string();
         platform::win32::WritePngFile(actual, frame.data(), kWidth, kHeight, kWidth, &error);
         ADD_FAILURE() << name << ": " << outliers << " pixels differ from the reference by more than "
                       << kChannelTolerance << " levels; this frame is saved as " << actual;

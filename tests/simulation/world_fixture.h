@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simulation/simulation.h"
-#include "support/temp_dir.h"
+#include "support/program_resources.h"
 
 class cButton;
 class cObject;
@@ -49,6 +49,5 @@ protected:
     cSimulation* world = nullptr;
 
 private:
-    std::unique_ptr<TempDir> m_Dir;
-    std::string m_OldDir;
+    std::unique_ptr<WorkingFolder> m_Folder;
 };
