@@ -177,7 +177,7 @@ HRESULT cDirectX::InitDX(bool isWindowed) {
     return D3D_OK;
 }
 
-void cDirectX::InitStates() {
+void SetFixedStates(IDirect3DDevice9* device) {
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
@@ -191,5 +191,9 @@ void cDirectX::InitStates() {
     device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
     device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
     device->SetRenderState(D3DRS_LIGHTING, FALSE);
+}
+
+void cDirectX::InitStates() {
+    SetFixedStates(device);
     g_log << "InitStates fertig!" << std::endl;
 }

@@ -8,6 +8,10 @@
 // context text. True only for a result of exactly 0.
 bool CheckHR(HRESULT result, const char* context);
 
+// The fixed render, texture-stage and sampler states all drawing relies on,
+// set on the device in a fixed order.
+void SetFixedStates(IDirect3DDevice9* device);
+
 class cDirectX {
 public:
     // Creates the device for g_hWnd and sets its render states; a failed
@@ -20,7 +24,7 @@ public:
     // Probes the default adapter, logs what it finds and creates the device.
     // 0 on success, -1 without a window, else the failing result.
     HRESULT InitDX(bool windowed);
-    // The fixed render, texture-stage and sampler states all drawing relies on.
+    // Sets the fixed states (SetFixedStates) and logs that it did.
     void InitStates();
 
     IDirect3D9* d3d = nullptr;

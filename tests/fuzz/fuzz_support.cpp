@@ -5,6 +5,8 @@
 
 #include <d3dx9.h>
 
+#include "device/directx.h"
+
 namespace brelk_fuzz {
 namespace {
 
@@ -33,16 +35,7 @@ IDirect3DDevice9* CreateHeadlessDevice() {
     // The device keeps what it needs of the Direct3D object.
     d3d->Release();
 
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    SetFixedStates(device);
     // Drawing is clipped to a small corner: a glyph of a fuzzed font may be
     // as large as the screen, and filling it would take most of each run.
     D3DVIEWPORT9 corner{0, 0, kDrawnWidth, kDrawnHeight, 0.0f, 1.0f};

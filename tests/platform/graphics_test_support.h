@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/directx.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 #include "platform/graphics_platform.h"
@@ -50,21 +51,10 @@ inline D3DPRESENT_PARAMETERS ProgramParameters(HWND window) {
     return p;
 }
 
-// The fixed states the program sets after creating or resetting the device.
+// The fixed states the program sets after creating or resetting the device
+// (the device layer's own list), and no depth test.
 inline void SetProgramStates(IDirect3DDevice9* device) {
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
-    device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
-    device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-    device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    SetFixedStates(device);
     device->SetRenderState(D3DRS_ZENABLE, FALSE);
 }
 
