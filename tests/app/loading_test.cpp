@@ -76,6 +76,7 @@ protected:
         g_progressText = new char[30]{};
         CreateProgressLine(g_dx->device);
         CreateTextureCacheAndFonts();
+        m_LogStart = ReadWholeFile("Log.txt").size();
     }
 
     void TearDown() override {
@@ -95,6 +96,7 @@ protected:
     }
 
     WorkingFolder m_Folder;
+    size_t m_LogStart = 0;  // the log's length after the set-up
 };
 
 TEST_F(LoadingTest, ProgressFrameIsDrawnAsDesigned) {
@@ -139,6 +141,28 @@ TEST_F(LoadingTest, BarAtTheEndsOfTheRange) {
     EXPECT_EQ(frame.At(723, 360), kFrameColour);
 }
 
+TEST_F(LoadingTest, EveryFrameIsDrawnTheSameWhateverTheFrameBeforeLeftOnTheLine) {
+    const float percent = ProgressPercent(1000000, kOriginalTotal);
+    DrawProgressFrame(percent);
+    const Picture first = Presented();
+    // The frame before ends with the line 18 wide in the bar's colour; the
+    // next frame's strokes are two pixels wide in the frame's colour again.
+    DrawProgressFrame(100.0f);
+    DrawProgressFrame(percent);
+    const Picture again = Presented();
+    EXPECT_EQ(again.At(600, 352), kBackground);
+    EXPECT_EQ(again.At(600, 350), kFrameColour);
+    EXPECT_EQ(again.pixels, first.pixels);
+}
+
+TEST_F(LoadingTest, EachFailedPresentIsLoggedAndDrawingGoesOn) {
+    platform::SetDeviceLost(g_dx->device, true);
+    DrawProgressFrame(50.0f);
+    DrawProgressFrame(50.0f);
+    EXPECT_EQ(ReadWholeFile("Log.txt").substr(m_LogStart),
+              "*FEHLER: Present DEVICELOST\r\n*FEHLER: Present DEVICELOST\r\n");
+}
+
 TEST_F(LoadingTest, ThreadDrawsUntilTheFlagIsClearedThenEnds) {
     platform::StartDrawRecord(g_dx->device);
     g_bytesLoaded = 0;
@@ -168,6 +192,7 @@ TEST_F(LoadingTest, ThreadWithTheFlagAlreadyClearedDrawsNothing) {
 }
 
 TEST_F(LoadingTest, LoadWorldBuildsTheWorldAndLogsTheTotalOnceAfterTheLastPicture) {
+    g_bytesLoaded = 4711;  // left over from before: the count starts again at 0
     LoadWorld();
     ASSERT_NE(g_world, nullptr);
     EXPECT_FALSE(g_loading.load());
