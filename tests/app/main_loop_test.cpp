@@ -87,4 +87,13 @@ TEST_F(RenderPassTest, PassOfZeroTicksKeepsTheLastRate) {
     EXPECT_GT(record.draws.size(), 0u);
 }
 
+TEST_F(RenderPassTest, FailedPresentIsLoggedAndThePassGoesOn) {
+    Build(nullptr);
+    const size_t logStart = ReadWholeFile("Log.txt").size();
+    platform::SetDeviceLost(g_dx->device, true);
+    RenderPass(kVirtualFrequency);
+    EXPECT_EQ(g_gui, g_world->m_GUI);
+    EXPECT_EQ(ReadWholeFile("Log.txt").substr(logStart), "*FEHLER: Present DEVICELOST\r\n");
+}
+
 }  // namespace
