@@ -1,4 +1,5 @@
-# Fuzzing of what the program reads: .FNT fonts, PNG and JPEG pictures and the
+# Fuzzing of what the program reads: .FNT fonts, PNG and JPEG pictures (with
+# the desktop's decoders and with the browser build's stb_image) and the
 # headless command script.
 #
 # The target bodies (tests/fuzz/*_target.cpp) build in every configuration.
@@ -7,7 +8,7 @@
 # (BRELK_FUZZ=ON); the ordinary suite runs them through that script for a
 # bounded time (label fuzz).
 option(BRELK_FUZZ "Build the libFuzzer programs (clang only)" OFF)
-set(BRELK_FUZZ_TARGETS font picture script)
+set(BRELK_FUZZ_TARGETS font picture picture_stb script)
 set(BRELK_FUZZ_SECONDS 60 CACHE STRING "Seconds each fuzz target runs in the test suite")
 
 add_library(brelk_fuzz_targets STATIC
@@ -19,11 +20,26 @@ target_include_directories(brelk_fuzz_targets PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
 target_link_libraries(brelk_fuzz_targets PUBLIC brelk_drawables brelk_device brelk_platform)
 
 if(BRELK_FUZZ)
-  foreach(target ${BRELK_FUZZ_TARGETS})
+  foreach(target font picture script)
     add_executable(brelk_fuzz_${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${target}_fuzzer.cpp)
     target_link_libraries(brelk_fuzz_${target} PRIVATE brelk_fuzz_targets)
     target_link_options(brelk_fuzz_${target} PRIVATE -fsanitize=fuzzer)
   endforeach()
+  # The picture target over the browser build's decoder: its two files are
+  # part of the program, so the linker takes DecodeImage and WritePng from
+  # them and never the desktop's image_codec.cpp from the platform library
+  # (taking both would fail the link with duplicate definitions).
+  set(BRELK_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "Folder of stb_image.h and stb_image_write.h")
+  if(NOT EXISTS ${BRELK_STB_INCLUDE_DIR}/stb_image.h OR NOT EXISTS ${BRELK_STB_INCLUDE_DIR}/stb_image_write.h)
+    message(FATAL_ERROR "stb_image.h not found in ${BRELK_STB_INCLUDE_DIR} (Debian package libstb-dev)")
+  endif()
+  add_executable(brelk_fuzz_picture_stb
+    ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/picture_fuzzer.cpp
+    ${CMAKE_SOURCE_DIR}/platform/graphics/image_codec_stb.cpp
+    ${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp)
+  target_include_directories(brelk_fuzz_picture_stb SYSTEM PRIVATE ${BRELK_STB_INCLUDE_DIR})
+  target_link_libraries(brelk_fuzz_picture_stb PRIVATE brelk_fuzz_targets)
+  target_link_options(brelk_fuzz_picture_stb PRIVATE -fsanitize=fuzzer)
   return()
 endif()
 
