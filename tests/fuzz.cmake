@@ -36,6 +36,7 @@ if(BRELK_FUZZ)
   add_executable(brelk_fuzz_picture_stb
     ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/picture_fuzzer.cpp
     ${CMAKE_SOURCE_DIR}/platform/graphics/image_codec_stb.cpp
+    ${CMAKE_SOURCE_DIR}/platform/graphics/stb_input_checks.cpp
     ${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp)
   target_include_directories(brelk_fuzz_picture_stb SYSTEM PRIVATE ${BRELK_STB_INCLUDE_DIR})
   target_link_libraries(brelk_fuzz_picture_stb PRIVATE brelk_fuzz_targets)

@@ -10,7 +10,10 @@ endif()
 add_executable(brelk_tests_stb_codec
   ${CMAKE_CURRENT_SOURCE_DIR}/stb_codec/stb_codec_test.cpp
   ${CMAKE_SOURCE_DIR}/platform/graphics/image_codec_stb.cpp
+  ${CMAKE_SOURCE_DIR}/platform/graphics/stb_input_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp)
 target_include_directories(brelk_tests_stb_codec SYSTEM PRIVATE ${BRELK_STB_INCLUDE_DIR})
 target_link_libraries(brelk_tests_stb_codec PRIVATE brelk_platform GTest::gtest GTest::gtest_main)
 gtest_discover_tests(brelk_tests_stb_codec DISCOVERY_TIMEOUT 60 PROPERTIES LABELS stb_codec)
+target_compile_definitions(brelk_tests_stb_codec PRIVATE BRELK_GRAPHICS_DIR="${BRELK_GRAPHICS_DIR}"
+                           BRELK_PICTURE_SEEDS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/seeds/picture")

@@ -10,6 +10,7 @@
 
 #include "platform/file.h"
 #include "platform/graphics/image_codec.h"
+#include "platform/graphics/stb_input_checks.h"
 #include "platform/graphics_platform.h"
 
 namespace platform::graphics {
@@ -27,110 +28,6 @@ bool StartsWith(const uint8_t* data, size_t size, const uint8_t* signature, size
 bool AcceptableSize(int width, int height) {
     return width > 0 && height > 0 && UINT(width) <= kMaxImageSide && UINT(height) <= kMaxImageSide &&
            uint64_t(width) * uint64_t(height) <= kMaxImagePixels;
-}
-
-// This release of stb_image trusts two things in a file that it should not:
-// the number of codes a JPEG Huffman table declares (beyond 256 it writes
-// past its tables), and the first PNG image-data chunk being non-empty (an
-// empty one has it copy zero bytes to a null buffer). The first is refused
-// here, the second left out of what stb_image reads.
-
-constexpr size_t kMaxHuffmanCodes = 256;
-constexpr uint8_t kMarkerDht = 0xC4;
-constexpr uint8_t kMarkerSos = 0xDA;
-constexpr uint8_t kMarkerEoi = 0xD9;
-
-uint8_t ByteAt(const uint8_t* data, size_t size, size_t position) {
-    // Past the end stb_image reads zeros.
-    return position < size ? data[position] : 0;
-}
-
-// The tables of one DHT segment, read as stb_image reads them: each declares
-// sixteen code counts and then that many values, until the segment's length
-// is used up.
-bool HuffmanSegmentFits(const uint8_t* data, size_t size, size_t position, size_t length) {
-    constexpr size_t kTableHeader = 17;  // class and index, sixteen counts
-    int64_t remaining = int64_t(length) - 2;
-    while (remaining > 0 && position < size) {
-        size_t codes = 0;
-        for (size_t i = 1; i < kTableHeader; ++i) {
-            codes += ByteAt(data, size, position + i);
-        }
-        if (codes > kMaxHuffmanCodes) {
-            return false;
-        }
-        position += kTableHeader + codes;
-        remaining -= int64_t(kTableHeader + codes);
-    }
-    return true;
-}
-
-bool RestartMarker(uint8_t marker) {
-    return marker >= 0xD0 && marker <= 0xD7;
-}
-
-// Walks the JPEG's markers from the start of the file; bytes that are not a
-// marker where one is due are stepped over, as stb_image does, and after a
-// scan header its coded data runs to the next marker.
-bool HuffmanTablesFit(const uint8_t* data, size_t size) {
-    size_t position = 2;  // after the start-of-image marker
-    while (position + 1 < size) {
-        if (data[position] != 0xFF || data[position + 1] == 0xFF) {
-            ++position;
-            continue;
-        }
-        const uint8_t marker = data[position + 1];
-        position += 2;
-        if (marker == kMarkerEoi) {
-            return true;
-        }
-        if (marker == 0x00 || marker == 0x01 || RestartMarker(marker) || marker == 0xD8) {
-            continue;  // markers without a length
-        }
-        const size_t length = size_t(ByteAt(data, size, position)) << 8 | ByteAt(data, size, position + 1);
-        if (marker == kMarkerDht && !HuffmanSegmentFits(data, size, position + 2, length)) {
-            return false;
-        }
-        position += length;
-        if (marker == kMarkerSos) {
-            // Coded data: 0xFF is followed by 0 (a stuffed byte) or a restart
-            // marker until the next real marker.
-            while (position + 1 < size &&
-                   !(data[position] == 0xFF && data[position + 1] != 0x00 && data[position + 1] != 0xFF &&
-                     !RestartMarker(data[position + 1]))) {
-                ++position;
-            }
-        }
-    }
-    return true;
-}
-
-uint32_t BigEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-// The PNG without its empty IDAT chunks, when it has any: they carry no
-// data, so the picture is the same. False when there is nothing to leave out.
-bool WithoutEmptyImageData(const uint8_t* data, size_t size, std::vector<uint8_t>* copy) {
-    constexpr size_t kChunkFrame = 12;  // length, type, CRC
-    bool found = false;
-    size_t kept = 0;  // bytes before this point are in the copy
-    size_t position = sizeof kPngSignature;
-    copy->clear();
-    while (position + kChunkFrame <= size) {
-        const uint32_t length = BigEndian32(data + position);
-        if (length > size - position - kChunkFrame) {
-            break;  // a cut or damaged chunk: stb_image judges the rest
-        }
-        if (length == 0 && std::memcmp(data + position + 4, "IDAT", 4) == 0) {
-            copy->insert(copy->end(), data + kept, data + position);
-            kept = position + kChunkFrame;
-            found = true;
-        }
-        position += kChunkFrame + length;
-    }
-    copy->insert(copy->end(), data + kept, data + size);
-    return found;
 }
 
 // R, G, B, A bytes become 0xAARRGGBB words.
@@ -164,14 +61,22 @@ HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedIm
     std::vector<uint8_t> trimmed;
     if (StartsWith(data, size, kJpegSignature, sizeof kJpegSignature)) {
         format = D3DXIFF_JPG;
-        if (!HuffmanTablesFit(data, size)) {
+        if (!JpegTablesSound(data, size)) {
             return D3DXERR_INVALIDDATA;
         }
     } else if (!StartsWith(data, size, kPngSignature, sizeof kPngSignature)) {
         return D3DXERR_INVALIDDATA;
-    } else if (WithoutEmptyImageData(data, size, &trimmed)) {
-        data = trimmed.data();
-        size = trimmed.size();
+    } else {
+        switch (CheckPngChunks(data, size, &trimmed)) {
+            case PngChunks::Refused:
+                return D3DXERR_INVALIDDATA;
+            case PngChunks::Trimmed:
+                data = trimmed.data();
+                size = trimmed.size();
+                break;
+            case PngChunks::Sound:
+                break;
+        }
     }
     const int length = int(size);
     int width = 0;

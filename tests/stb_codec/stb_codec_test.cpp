@@ -2,17 +2,24 @@
 // or trimmed first, and ordinary pictures still decode as before.
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include "platform/graphics/image_codec.h"
+#include "platform/graphics/stb_input_checks.h"
 
 namespace {
 
+using platform::graphics::CheckPngChunks;
 using platform::graphics::DecodedImage;
 using platform::graphics::DecodeImage;
+using platform::graphics::PngChunks;
 
 constexpr int kWidth = 5;
 constexpr int kHeight = 3;
@@ -119,6 +126,65 @@ TEST(StbCodec, HuffmanTableWithTooManyCodesIsRefused) {
     EXPECT_EQ(0u, image.width);
 }
 
+// A scan whose components name Huffman tables that no segment defined would
+// be decoded with whatever memory held; such a file is refused.
+TEST(StbCodec, ScanWithAnUndefinedHuffmanTableIsRefused) {
+    std::vector<uint8_t> file = Jpeg();
+    const size_t scan = Find(file, {0xFF, 0xDA});
+    const int components = file[scan + 4];
+    ASSERT_GT(components, 0);
+    for (int i = 0; i < components; ++i) {
+        file[scan + 6 + 2 * size_t(i)] = 0x33;  // DC and AC table 3: never defined
+    }
+    DecodedImage image;
+    EXPECT_EQ(D3DXERR_INVALIDDATA, Decode(file, false, &image));
+    EXPECT_TRUE(image.pixels.empty());
+}
+
+void SetLength(std::vector<uint8_t>* file, size_t chunk, uint32_t length) {
+    for (int i = 0; i < 4; ++i) {
+        (*file)[chunk + size_t(i)] = uint8_t(length >> (24 - 8 * i));
+    }
+}
+
+// A chunk that claims more bytes than the file has left makes stb_image
+// allocate what it claims before finding out; it is refused from the chunk
+// list. A file cut inside the end chunk's CRC, which stb_image never reads,
+// still decodes.
+TEST(StbCodec, ChunksClaimingMoreThanTheFileHoldsAreRefused) {
+    const std::vector<uint8_t> plain = Png();
+    std::vector<uint8_t> copy;
+    EXPECT_EQ(PngChunks::Sound, CheckPngChunks(plain.data(), plain.size(), &copy));
+
+    std::vector<uint8_t> huge = plain;
+    SetLength(&huge, Find(huge, {'I', 'D', 'A', 'T'}) - 4, 0x7FFFFFF0u);
+    EXPECT_EQ(PngChunks::Refused, CheckPngChunks(huge.data(), huge.size(), &copy));
+    DecodedImage image;
+    EXPECT_EQ(D3DXERR_INVALIDDATA, Decode(huge, true, &image));
+
+    // The file ends right after the picture's data: a length of exactly the
+    // bytes left passes, one more is refused.
+    std::vector<uint8_t> ending = plain;
+    const size_t data = Find(ending, {'I', 'D', 'A', 'T'}) - 4;
+    const uint32_t dataLength = uint32_t(ending[data]) << 24 | uint32_t(ending[data + 1]) << 16 |
+                                uint32_t(ending[data + 2]) << 8 | ending[data + 3];
+    ending.resize(data + 8 + dataLength);
+    EXPECT_EQ(PngChunks::Sound, CheckPngChunks(ending.data(), ending.size(), &copy));
+    SetLength(&ending, data, dataLength + 1);
+    EXPECT_EQ(PngChunks::Refused, CheckPngChunks(ending.data(), ending.size(), &copy));
+
+    // stb_image stops at the end chunk: neither its CRC nor anything after
+    // it is read, so a cut CRC or a claim beyond the end there is no fault.
+    std::vector<uint8_t> cut = plain;
+    cut.resize(cut.size() - 2);
+    EXPECT_EQ(PngChunks::Sound, CheckPngChunks(cut.data(), cut.size(), &copy));
+    EXPECT_EQ(D3D_OK, Decode(cut, false, &image));
+    std::vector<uint8_t> trailing = plain;
+    trailing.insert(trailing.end(), {0x7F, 0xFF, 0xFF, 0xFF, 'j', 'u', 'n', 'k'});
+    EXPECT_EQ(PngChunks::Sound, CheckPngChunks(trailing.data(), trailing.size(), &copy));
+    EXPECT_EQ(D3D_OK, Decode(trailing, false, &image));
+}
+
 // The header of a baseline JPEG of the given size, nothing after it.
 std::vector<uint8_t> JpegHeader(int width, int height) {
     return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
@@ -140,6 +206,28 @@ TEST(StbCodec, PicturesBeyondSixteenMillionPixelsAreRefusedFromTheHeader) {
         DecodedImage image;
         EXPECT_EQ(c.result, Decode(JpegHeader(c.width, c.height), true, &image)) << c.width << " x " << c.height;
     }
+}
+
+// The checks refuse nothing stb_image decodes well: every picture of the
+// program and every kind of PNG and JPEG among the fuzz seeds (progressive,
+// grey, 4:4:4, palette, interlaced, 16-bit) still decodes.
+TEST(StbCodec, EveryCommittedPictureStillDecodes) {
+    int decoded = 0;
+    for (const char* folder : {BRELK_GRAPHICS_DIR, BRELK_PICTURE_SEEDS_DIR}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".png" && extension != ".jpg") {
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            DecodedImage image;
+            EXPECT_EQ(D3D_OK, Decode(file, false, &image)) << entry.path();
+            EXPECT_EQ(size_t(image.width) * image.height, image.pixels.size()) << entry.path();
+            ++decoded;
+        }
+    }
+    EXPECT_GT(decoded, 50);
 }
 
 }  // namespace
