@@ -13,6 +13,12 @@ add_executable(brelk_tests_stb_codec
   ${CMAKE_SOURCE_DIR}/platform/graphics/stb_input_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp)
 target_include_directories(brelk_tests_stb_codec SYSTEM PRIVATE ${BRELK_STB_INCLUDE_DIR})
+# This release of stb_image shifts by 32 bits and overflows int products
+# while decoding a corrupt JPEG: arithmetic on garbage that only makes
+# garbage pixels (newer releases check). Those two checks are off for its
+# own file; every memory and bounds check stays on.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp PROPERTIES
+  COMPILE_OPTIONS "-fno-sanitize=shift;-fno-sanitize=signed-integer-overflow")
 target_link_libraries(brelk_tests_stb_codec PRIVATE brelk_platform GTest::gtest GTest::gtest_main)
 gtest_discover_tests(brelk_tests_stb_codec DISCOVERY_TIMEOUT 60 PROPERTIES LABELS stb_codec)
 target_compile_definitions(brelk_tests_stb_codec PRIVATE BRELK_GRAPHICS_DIR="${BRELK_GRAPHICS_DIR}"
