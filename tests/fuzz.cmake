@@ -25,26 +25,10 @@ if(BRELK_FUZZ)
     target_link_libraries(brelk_fuzz_${target} PRIVATE brelk_fuzz_targets)
     target_link_options(brelk_fuzz_${target} PRIVATE -fsanitize=fuzzer)
   endforeach()
-  # The picture target over the browser build's decoder: its two files are
-  # part of the program, so the linker takes DecodeImage and WritePng from
-  # them and never the desktop's image_codec.cpp from the platform library
-  # (taking both would fail the link with duplicate definitions).
-  set(BRELK_STB_INCLUDE_DIR /usr/include/stb CACHE PATH "Folder of stb_image.h and stb_image_write.h")
-  if(NOT EXISTS ${BRELK_STB_INCLUDE_DIR}/stb_image.h OR NOT EXISTS ${BRELK_STB_INCLUDE_DIR}/stb_image_write.h)
-    message(FATAL_ERROR "stb_image.h not found in ${BRELK_STB_INCLUDE_DIR} (Debian package libstb-dev)")
-  endif()
-  add_executable(brelk_fuzz_picture_stb
-    ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/picture_fuzzer.cpp
-    ${CMAKE_SOURCE_DIR}/platform/graphics/image_codec_stb.cpp
-    ${CMAKE_SOURCE_DIR}/platform/graphics/stb_input_checks.cpp
-    ${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp)
-  target_include_directories(brelk_fuzz_picture_stb SYSTEM PRIVATE ${BRELK_STB_INCLUDE_DIR})
-  # This release of stb_image shifts by 32 bits and overflows int products
-  # while decoding a corrupt JPEG: arithmetic on garbage that only makes
-  # garbage pixels (newer releases check). Those two checks are off for its
-  # own file; every memory and bounds check stays on.
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp PROPERTIES
-    COMPILE_OPTIONS "-fno-sanitize=shift;-fno-sanitize=signed-integer-overflow")
+  # The picture target over the browser build's decoder.
+  include(${CMAKE_SOURCE_DIR}/cmake/stb_decoder.cmake)
+  add_executable(brelk_fuzz_picture_stb ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/picture_fuzzer.cpp)
+  brelk_add_stb_decoder(brelk_fuzz_picture_stb)
   target_link_libraries(brelk_fuzz_picture_stb PRIVATE brelk_fuzz_targets)
   target_link_options(brelk_fuzz_picture_stb PRIVATE -fsanitize=fuzzer)
   return()
