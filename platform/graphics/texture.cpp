@@ -14,14 +14,13 @@ UINT FullMipChain(UINT width, UINT height) {
 
 Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage,
                  D3DFORMAT format, D3DPOOL pool)
-    : Resource(std::move(link), pool), m_Usage(usage), m_Format(format) {
+    : Resource(std::move(link), pool), m_Usage(usage), m_Format(format), m_Opaque(format == D3DFMT_X8R8G8B8) {
     const uint32_t blank = format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
     for (UINT i = 0; i < levels; ++i) {
         Level level;
         level.width = std::max(1u, width >> i);
         level.height = std::max(1u, height >> i);
         level.texels.assign(size_t(level.width) * level.height, blank);
-        level.opaque = format == D3DFMT_X8R8G8B8;
         m_Levels.push_back(std::move(level));
     }
 }
@@ -67,8 +66,10 @@ HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* p
         top = pRect->top;
     }
     ++level.lockCount;
-    // Whatever is written through the lock may hold transparent texels.
-    level.opaque = false;
+    if (Level == 0) {
+        // Whatever is written through the lock may hold transparent texels.
+        m_Opaque = false;
+    }
     pLockedRect->Pitch = INT(level.width * sizeof(uint32_t));
     pLockedRect->pBits = level.texels.data() + size_t(top) * level.width + left;
     return D3D_OK;
@@ -90,18 +91,18 @@ HRESULT Texture::UnlockRect(UINT Level) {
             texel |= 0xFF000000u;
         }
     }
-    if (level.lockCount == 0) {
+    if (Level == 0) {
         // Blending an opaque picture by its alpha changes nothing underneath:
         // the rasteriser then writes its texels without reading the target.
-        level.opaque = std::all_of(level.texels.begin(), level.texels.end(),
-                                   [](uint32_t texel) { return (texel >> 24) == 0xFF; });
+        m_Opaque = std::all_of(level.texels.begin(), level.texels.end(),
+                               [](uint32_t texel) { return (texel >> 24) == 0xFF; });
     }
     return D3D_OK;
 }
 
 TextureView Texture::View() const {
     const Level& top = m_Levels.front();
-    return TextureView{top.texels.data(), int(top.width), int(top.height), top.opaque};
+    return TextureView{top.texels.data(), int(top.width), int(top.height), m_Opaque};
 }
 
 }  // namespace platform::graphics

@@ -39,13 +39,15 @@ private:
         UINT width = 0;
         UINT height = 0;
         int lockCount = 0;
-        bool opaque = false;  // known when unlocked: every texel's alpha is 255
         std::vector<uint32_t> texels;
     };
 
     DWORD m_Usage;
     D3DFORMAT m_Format;
     std::vector<Level> m_Levels;
+    // Every texel of level 0, the one drawn, has alpha 255 (known while it
+    // is not locked).
+    bool m_Opaque;
 };
 
 }  // namespace platform::graphics

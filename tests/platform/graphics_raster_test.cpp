@@ -400,6 +400,26 @@ TEST(Blending, TexelsMadeTranslucentAfterAnOpaqueUnlockBlendAgain) {
     EXPECT_EQ(Expected(0x80FFFFFF, blue), test.Pixel(1, 0));
     test.device->SetTexture(0, nullptr);
     texture->Release();
+
+    // Only the drawn level counts: an opaque smaller level written after a
+    // translucent first level leaves the picture blended.
+    test.device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    IDirect3DTexture9* levels = nullptr;
+    ASSERT_EQ(D3D_OK, test.device->CreateTexture(2, 1, 2, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &levels, nullptr));
+    const std::vector<uint32_t> level0 = pictures[1];
+    const uint32_t level1 = 0xFF00FF00;
+    ASSERT_EQ(D3D_OK, levels->LockRect(0, &locked, nullptr, 0));
+    std::memcpy(locked.pBits, level0.data(), 2 * sizeof(uint32_t));
+    ASSERT_EQ(D3D_OK, levels->UnlockRect(0));
+    ASSERT_EQ(D3D_OK, levels->LockRect(1, &locked, nullptr, 0));
+    std::memcpy(locked.pBits, &level1, sizeof(uint32_t));
+    ASSERT_EQ(D3D_OK, levels->UnlockRect(1));
+    test.device->SetTexture(0, levels);
+    test.device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1.0f, 0);
+    ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
+    EXPECT_EQ(Expected(level0[1], blue), test.Pixel(1, 0));
+    test.device->SetTexture(0, nullptr);
+    levels->Release();
 }
 
 TEST(Blending, SelectedArgumentsReplaceTheDefaultCombination) {
