@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <ostream>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "drawables/font.h"
 #include "drawables/line.h"

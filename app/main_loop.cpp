@@ -1,8 +1,8 @@
 #include "app/main_loop.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "device/directx.h"
-#include "device/reset.h"
+#include "device_reset/reset.h"
 #include "simulation/simulation.h"
 #include <d3d9.h>
 

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "gui/gui.h"
 #include "gui/mouse.h"

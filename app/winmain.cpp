@@ -4,9 +4,9 @@
 // writing a log line after each stage.
 #include <ostream>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/loading.h"
-#include "app/log.h"
+#include "core/log.h"
 #include "app/main_loop.h"
 #include "app/window_procedure.h"
 #include "device/directx.h"

@@ -8,7 +8,7 @@
 //   brelk_program_bench --benchmark_repetitions=5 --benchmark_filter=Flight
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/main_loop.h"
 #include "bench/program_passes.h"
 #include "simulation/simulation.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "app/main_loop.h"
 #include "device/directx.h"
 #include "drawables/font.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/font.h"
 #include "drawables/line.h"

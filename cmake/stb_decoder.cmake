@@ -9,10 +9,10 @@ function(brelk_add_stb_decoder target)
   if(NOT EXISTS ${BRELK_STB_INCLUDE_DIR}/stb_image.h OR NOT EXISTS ${BRELK_STB_INCLUDE_DIR}/stb_image_write.h)
     message(FATAL_ERROR "stb_image.h not found in ${BRELK_STB_INCLUDE_DIR} (Debian package libstb-dev)")
   endif()
-  set(implementation ${CMAKE_SOURCE_DIR}/platform/graphics/stb_implementation.cpp)
+  set(implementation ${CMAKE_SOURCE_DIR}/platform/codec/stb/stb_implementation.cpp)
   target_sources(${target} PRIVATE
-    ${CMAKE_SOURCE_DIR}/platform/graphics/image_codec_stb.cpp
-    ${CMAKE_SOURCE_DIR}/platform/graphics/stb_input_checks.cpp
+    ${CMAKE_SOURCE_DIR}/platform/codec/stb/image_codec_stb.cpp
+    ${CMAKE_SOURCE_DIR}/platform/codec/stb/stb_input_checks.cpp
     ${implementation})
   target_include_directories(${target} SYSTEM PRIVATE ${BRELK_STB_INCLUDE_DIR})
   # This release of stb_image shifts by 32 bits and overflows int products

@@ -9,12 +9,8 @@ if(NOT EXISTS ${BRELK_STB_INCLUDE_DIR}/stb_image.h OR NOT EXISTS ${BRELK_STB_INC
   message(FATAL_ERROR "stb_image.h not found in ${BRELK_STB_INCLUDE_DIR} (Debian package libstb-dev)")
 endif()
 
-option(BRELK_WERROR "Treat compiler warnings as errors" OFF)
 # The SSE2 spans of the rasteriser compile to WebAssembly SIMD.
 add_compile_options(-msimd128 -msse2)
-if(BRELK_WERROR)
-  add_compile_options(-Werror)
-endif()
 # As on Windows, no object lives in the lowest 64 KiB of memory: Win32 tells a
 # resource number from a name by that (IS_INTRESOURCE), and WebAssembly would
 # otherwise put the program's constant strings there.
@@ -32,7 +28,7 @@ function(brelk_web_page target page)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRELK_WEB_SITE_DIR})
   target_link_options(${target} PRIVATE
     # The program's loop runs as it is and gives the page its turns where it
-    # waits or presents (platform/win32/web_backend.cpp).
+    # waits or presents (platform/web/web_backend.cpp).
     -sASYNCIFY
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1
@@ -55,9 +51,6 @@ endfunction()
 function(brelk_web_pages)
   if(TARGET brelk)
     brelk_web_page(brelk index.html)
-    # The page reads the program's own measured pass rate.
-    target_sources(brelk PRIVATE ${BRELK_WEB_PAGE_DIR}/page_exports.cpp)
-    target_link_libraries(brelk PRIVATE brelk_app)
   endif()
   # Until the program exists the demo of the graphics layer is the main page.
   if(TARGET brelk_demo AND TARGET brelk)

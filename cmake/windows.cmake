@@ -3,11 +3,6 @@
 # and link the real Direct3D 9 and D3DX 9. Our platform layer, the Linux tools
 # and the GoogleTest suites are not part of it; of platform/ only the portable
 # file helpers are.
-option(BRELK_WERROR "Treat compiler warnings as errors" OFF)
-if(BRELK_WERROR)
-  add_compile_options(-Werror)
-endif()
-
 find_package(Threads REQUIRED)
 
 set(BRELK_GRAPHICS_DIR ${CMAKE_SOURCE_DIR}/assets/Graphics)
@@ -22,17 +17,7 @@ target_link_libraries(brelk_platform PUBLIC d3dx9 d3d9 gdi32 user32 Threads::Thr
 
 # The same per-folder libraries as on Linux, but with the system headers:
 # platform/ is not on the include path, so <windows.h> is MinGW-w64's.
-function(brelk_subsystem_library name sources)
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
-endfunction()
+include(${CMAKE_SOURCE_DIR}/cmake/subsystem_library.cmake)
 
 # Copies the picture set into Graphics/ beside a program, as the program reads
 # it from .\Graphics at run time.
@@ -43,11 +28,13 @@ function(brelk_copy_graphics target)
                      COMMENT "Copying the picture set next to ${target}")
 endfunction()
 
-add_subdirectory(app)
+add_subdirectory(core)
 add_subdirectory(device)
 add_subdirectory(drawables)
+add_subdirectory(device_reset)
 add_subdirectory(gui)
 add_subdirectory(simulation)
+add_subdirectory(app)
 
 # The program file's resources (icon group 102, accelerator table 4, the
 # manifest), compiled with windres; their file names are relative to the top.
@@ -73,7 +60,7 @@ endif()
 add_executable(render_scenes ${CMAKE_SOURCE_DIR}/tests/windows/render_scenes.cpp
                ${CMAKE_SOURCE_DIR}/tests/windows/render_scenes_main.cpp
                ${CMAKE_SOURCE_DIR}/tests/windows/scene_host_windows.cpp)
-target_link_libraries(render_scenes PRIVATE brelk_drawables brelk_device brelk_app brelk_platform)
+target_link_libraries(render_scenes PRIVATE brelk_drawables brelk_device brelk_core brelk_platform)
 target_link_options(render_scenes PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
 set_target_properties(render_scenes PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/run)
 # Graphics/ beside it is Brelk's copy.

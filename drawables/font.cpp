@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/log.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "drawables/object.h"
 #include <d3dx9.h>

@@ -1,6 +1,6 @@
 #include "drawables/movement.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 cMovement::cMovement()
     : m_Position(0.0f, 0.0f, 0.0f),

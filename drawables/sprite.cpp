@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "drawables/texture_cache.h"
 #include "platform/file.h"

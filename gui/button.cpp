@@ -1,6 +1,6 @@
 #include "gui/button.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 namespace {
 constexpr int kPngFrames = 0;

@@ -1,6 +1,6 @@
 #include "gui/label.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "drawables/font.h"
 
 cLabel::cLabel(const char* text, cFont* font) : m_Font(font) {

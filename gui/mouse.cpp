@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gui/button.h"
 #include "gui/entry_list.h"
 #include "gui/gui.h"

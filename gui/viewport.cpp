@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gui/entry_list.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The Win32 subset the program calls: window class and window, messages,
 // accelerators, painting, cursor, and the system services (performance
 // counter, Sleep, threads). Implemented over SDL2, or a scripted headless
-// backend for tests and automation (see platform/win32/SCRIPT.md).
+// backend for tests and automation (see platform/headless/SCRIPT.md).
 // Names, signatures and values are those of Win32 for what is used.
 #pragma once
 

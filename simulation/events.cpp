@@ -4,7 +4,7 @@
 
 #include "drawables/line.h"
 #include "drawables/sprite.h"
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"

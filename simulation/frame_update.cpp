@@ -6,7 +6,7 @@
 
 #include <d3dx9.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/arrow.h"
 #include "drawables/line.h"

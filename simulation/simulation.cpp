@@ -5,8 +5,8 @@
 
 #include <d3dx9.h>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "drawables/arrow.h"
 #include "drawables/line.h"

@@ -4,7 +4,7 @@
 
 #include <d3dx9.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "drawables/font.h"
 #include "drawables/line.h"
 

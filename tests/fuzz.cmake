@@ -16,7 +16,7 @@ add_library(brelk_fuzz_targets STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/font_target.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/picture_target.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/script_target.cpp)
-target_include_directories(brelk_fuzz_targets PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(brelk_fuzz_targets PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(brelk_fuzz_targets PUBLIC brelk_drawables brelk_device brelk_platform)
 
 if(BRELK_FUZZ)

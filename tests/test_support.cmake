@@ -3,8 +3,8 @@
 add_library(brelk_test_device STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/support/device/test_device.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/device/fake_device.cpp)
-target_include_directories(brelk_test_device PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(brelk_test_device PUBLIC brelk_device brelk_app brelk_platform)
+target_include_directories(brelk_test_device PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(brelk_test_device PUBLIC brelk_device brelk_core brelk_platform)
 foreach(suite device drawables gui assets)
   if(TARGET brelk_tests_${suite})
     target_link_libraries(brelk_tests_${suite} PRIVATE brelk_test_device)

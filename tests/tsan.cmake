@@ -5,7 +5,7 @@
 option(BRELK_TSAN "Register the ThreadSanitizer cases (the tree is built with -fsanitize=thread)" OFF)
 
 set(BRELK_TSAN_CASES
-  "log_two_threads|brelk_tests_app|Log.LinesOfTwoThreadsNeverInterleave"
+  "log_two_threads|brelk_tests_core|Log.LinesOfTwoThreadsNeverInterleave"
   "device_lock|brelk_tests_platform|*Multithreaded*"
   "present_two_threads|brelk_tests_platform|HeadlessWindowTest.ThreadsPresenting*"
   "win32_threads|brelk_tests_platform|Win32Threads.*"

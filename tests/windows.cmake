@@ -7,7 +7,7 @@ set(BRELK_WINDOWS_TEST_BUILD ${CMAKE_BINARY_DIR}/windows)
 # The scenes on our device, and the comparison of two folders of pictures.
 add_library(brelk_render_scenes STATIC ${CMAKE_CURRENT_SOURCE_DIR}/windows/render_scenes.cpp)
 target_include_directories(brelk_render_scenes PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(brelk_render_scenes PUBLIC brelk_drawables brelk_device brelk_app brelk_platform)
+target_link_libraries(brelk_render_scenes PUBLIC brelk_drawables brelk_device brelk_core brelk_platform)
 add_executable(brelk_render_scenes_linux ${CMAKE_CURRENT_SOURCE_DIR}/windows/render_scenes_main.cpp
                ${CMAKE_CURRENT_SOURCE_DIR}/windows/scene_host_linux.cpp)
 target_link_libraries(brelk_render_scenes_linux PRIVATE brelk_render_scenes)

@@ -2,7 +2,6 @@
 # screen, mouse and keys from xdotool arriving as window messages.
 add_executable(brelk_window_check ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/window_check.cpp)
 target_link_libraries(brelk_window_check PRIVATE brelk_platform)
-target_include_directories(brelk_window_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME xvfb_window
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/run_under_xvfb.sh $<TARGET_FILE:brelk_window_check>)
 set_tests_properties(xvfb_window PROPERTIES

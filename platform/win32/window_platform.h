@@ -10,7 +10,7 @@
 namespace platform {
 
 // Runs the window layer on the scripted headless backend, playing the script
-// text (the format of platform/win32/SCRIPT.md). Forgets every window, class
+// text (the format of platform/headless/SCRIPT.md). Forgets every window, class
 // and queued message first. False with "line N: reason" in *error when the
 // script is refused; the layer is then reset to its default choice.
 bool UseScriptedWindowLayer(const std::string& scriptText, std::string* error);

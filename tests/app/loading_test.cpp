@@ -7,13 +7,13 @@
 #include <string>
 #include <thread>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/line.h"
 #include "platform/graphics_platform.h"
 #include "simulation/simulation.h"
-#include "support/reference_frames.h"
-#include "support/program_resources.h"
+#include "tests/support/reference_frames.h"
+#include "tests/support/program_resources.h"
 
 namespace {
 

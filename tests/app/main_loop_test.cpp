@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "app/window_procedure.h"
 #include "device/directx.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/window_platform.h"
 #include "simulation/simulation.h"
-#include "support/program_resources.h"
+#include "tests/support/program_resources.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "gui/gui.h"
 #include "platform/win32/window_platform.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

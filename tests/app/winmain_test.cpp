@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/window_platform.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "drawables/font.h"
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
-#include "support/device/test_device.h"
+#include "tests/support/device/test_device.h"
 
 namespace fs = std::filesystem;
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "device/reset.h"
-#include "device/scripted_direct3d.h"
+#include "core/globals.h"
+#include "device_reset/reset.h"
+#include "tests/device/scripted_direct3d.h"
 #include "platform/d3dx9.h"
 #include "platform/graphics/direct3d.h"
 #include "platform/win32/window_platform.h"
 #include "platform/windows.h"
-#include "support/device/fake_device.h"
-#include "support/log_capture.h"
+#include "tests/support/device/fake_device.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 

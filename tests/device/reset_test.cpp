@@ -1,4 +1,4 @@
-#include "device/reset.h"
+#include "device_reset/reset.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/font.h"
 #include "platform/graphics_platform.h"
-#include "support/program_resources.h"
+#include "tests/support/program_resources.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "device/scripted_direct3d.h"
+#include "tests/device/scripted_direct3d.h"
 
 #include "platform/graphics_platform.h"
-#include "support/device/fake_device.h"
+#include "tests/support/device/fake_device.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "drawables/arrow.h"
-#include "support/device/fake_device.h"
+#include "tests/support/device/fake_device.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "drawables/drawables_support.h"
+#include "tests/drawables/drawables_support.h"
 
 #include "platform/graphics_platform.h"
 

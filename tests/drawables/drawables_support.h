@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fnt_file.h"
-#include "support/log_capture.h"
-#include "support/temp_dir.h"
+#include "tests/support/fnt_file.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 // A width x height PNG filled with one 0xAARRGGBB colour. Returns the file's bytes.
 std::vector<uint8_t> WritePng(const std::string& path, int width, int height, uint32_t color);

@@ -7,8 +7,8 @@
 #include <memory>
 #include <numbers>
 
-#include "drawables/drawables_support.h"
-#include "support/device/fake_device.h"
+#include "tests/drawables/drawables_support.h"
+#include "tests/support/device/fake_device.h"
 #include "drawables/line.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "drawables/object.h"
 
 namespace {

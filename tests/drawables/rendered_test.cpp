@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "app/globals.h"
-#include "support/device/test_device.h"
-#include "drawables/drawables_support.h"
+#include "core/globals.h"
+#include "tests/support/device/test_device.h"
+#include "tests/drawables/drawables_support.h"
 #include "drawables/line.h"
 #include "drawables/sprite.h"
 #include "drawables/texture_cache.h"

@@ -5,9 +5,9 @@
 #include <atomic>
 #include <memory>
 
-#include "app/globals.h"
-#include "drawables/drawables_support.h"
-#include "support/device/fake_device.h"
+#include "core/globals.h"
+#include "tests/drawables/drawables_support.h"
+#include "tests/support/device/fake_device.h"
 #include "drawables/sprite.h"
 #include "drawables/texture_cache.h"
 

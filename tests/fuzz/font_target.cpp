@@ -7,8 +7,8 @@
 #include <string>
 
 #include "drawables/font.h"
-#include "fuzz/fuzz_support.h"
-#include "fuzz/fuzz_targets.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/fuzz_targets.h"
 
 namespace brelk_fuzz {
 namespace {

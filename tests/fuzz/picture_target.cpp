@@ -1,6 +1,6 @@
 // A picture in memory through D3DX, as the sprite loader and the fonts use it.
-#include "fuzz/fuzz_support.h"
-#include "fuzz/fuzz_targets.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/fuzz_targets.h"
 
 #include <d3dx9.h>
 

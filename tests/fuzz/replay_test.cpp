@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fuzz/fuzz_targets.h"
+#include "tests/fuzz/fuzz_targets.h"
 
 namespace {
 

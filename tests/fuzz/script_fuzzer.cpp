@@ -1,5 +1,5 @@
 // libFuzzer's entry for the script target.
-#include "fuzz/fuzz_targets.h"
+#include "tests/fuzz/fuzz_targets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return brelk_fuzz::FuzzScript(data, size);

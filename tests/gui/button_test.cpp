@@ -2,7 +2,7 @@
 #include "gui/button.h"
 
 #include "gui/mouse.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace {
 

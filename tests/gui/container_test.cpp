@@ -3,9 +3,9 @@
 #include "gui/gui.h"
 #include "gui/viewport.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gui/button.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "drawables/font.h"
 #include "drawables/texture_cache.h"
 #include "gui/button.h"
 #include "gui/mouse.h"
 #include "platform/graphics_platform.h"
-#include "support/fnt_file.h"
+#include "tests/support/fnt_file.h"
 
 std::vector<std::string> g_raised;
 

@@ -12,8 +12,8 @@
 
 #include "gui/gui.h"
 #include "platform/d3d9.h"
-#include "support/device/test_device.h"
-#include "support/temp_dir.h"
+#include "tests/support/device/test_device.h"
+#include "tests/support/temp_dir.h"
 
 class cButton;
 class cFont;

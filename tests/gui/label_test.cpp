@@ -2,9 +2,9 @@
 // on their partners, drawing through the font.
 #include "gui/label.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gui/mouse.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 #include "platform/graphics_platform.h"
 
 namespace {

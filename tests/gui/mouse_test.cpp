@@ -2,10 +2,10 @@
 // of events, hidden widgets, and callbacks that change widgets mid-release.
 #include "gui/mouse.h"
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "gui/button.h"
 #include "gui/slider.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "support/log_capture.h"
+#include "tests/support/log_capture.h"
 
 #include "gui/mouse.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 #include "platform/graphics_platform.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "hostile/sandbox.h"
-#include "hostile/scenes.h"
+#include "tests/hostile/sandbox.h"
+#include "tests/hostile/scenes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hostile/sandbox.h"
+#include "tests/hostile/sandbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "program/program_run.h"
-#include "support/reference_frames.h"
-#include "support/temp_dir.h"
+#include "tests/program/program_run.h"
+#include "tests/support/reference_frames.h"
+#include "tests/support/temp_dir.h"
 
 struct SandboxRun {
     bool finished = false;  // ended by itself within the time limit

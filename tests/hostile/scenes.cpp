@@ -1,11 +1,11 @@
-#include "hostile/scenes.h"
+#include "tests/hostile/scenes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "hostile/sandbox.h"
+#include "tests/hostile/sandbox.h"
 
 namespace scenes {
 namespace {

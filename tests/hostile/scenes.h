@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/reference_frames.h"
+#include "tests/support/reference_frames.h"
 
 namespace scenes {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "bench/program_passes.h"
 #include "device/directx.h"
 #include "simulation/simulation.h"

@@ -10,8 +10,8 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
-#include "graphics_test_support.h"
-#include "support/temp_dir.h"
+#include "tests/platform/graphics_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics_test_support.h"
+#include "tests/platform/graphics_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/png_file.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/platform/graphics_test_support.h"
 #include "tests/platform/win32_test_support.h"
 

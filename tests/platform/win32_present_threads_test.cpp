@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/win32/script.h"
+#include "platform/headless/script.h"
 #include "tests/platform/graphics_test_support.h"
 #include "tests/platform/win32_test_support.h"
 

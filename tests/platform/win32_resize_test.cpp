@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/script.h"
+#include "platform/headless/script.h"
 #include "tests/platform/win32_test_support.h"
 
 namespace {

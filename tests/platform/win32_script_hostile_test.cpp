@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/script.h"
+#include "platform/headless/script.h"
 
 namespace {
 

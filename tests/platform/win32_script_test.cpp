@@ -8,8 +8,8 @@
 #include <ostream>
 
 #include "platform/win32/png_file.h"
-#include "platform/win32/script.h"
-#include "support/temp_dir.h"
+#include "platform/headless/script.h"
+#include "tests/support/temp_dir.h"
 #include "tests/platform/win32_test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/win32/window_platform.h"
 #include "platform/windows.h"
-#include "support/program_window.h"
+#include "tests/support/program_window.h"
 
 struct RecordedMessage {
     UINT message;

@@ -1,4 +1,4 @@
-#include "program/program_run.h"
+#include "tests/program/program_run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

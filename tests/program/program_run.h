@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/reference_frames.h"
-#include "support/temp_dir.h"
+#include "tests/support/reference_frames.h"
+#include "tests/support/temp_dir.h"
 
 struct ProgramRun {
     bool finished = false;  // ended by itself within the time limit
@@ -44,7 +44,7 @@ class ProgramRunner {
 public:
     ProgramRunner();
 
-    // Plays the script (the format of platform/win32/SCRIPT.md) and waits
+    // Plays the script (the format of platform/headless/SCRIPT.md) and waits
     // for the program to end.
     ProgramRun Run(const std::string& script);
     // BRELK_SCRIPT names a file that is not there.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "program/program_run.h"
-#include "support/reference_frames.h"
+#include "core/globals.h"
+#include "tests/program/program_run.h"
+#include "tests/support/reference_frames.h"
 
 namespace {
 

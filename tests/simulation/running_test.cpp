@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "drawables/arrow.h"
 #include "drawables/line.h"
 #include "drawables/sprite.h"
@@ -16,7 +16,7 @@
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
-#include "simulation/world_fixture.h"
+#include "tests/simulation/world_fixture.h"
 
 namespace {
 

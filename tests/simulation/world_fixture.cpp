@@ -1,4 +1,4 @@
-#include "simulation/world_fixture.h"
+#include "tests/simulation/world_fixture.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/sprite.h"
 #include "gui/button.h"

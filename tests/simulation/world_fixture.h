@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "simulation/simulation.h"
-#include "support/program_resources.h"
+#include "tests/support/program_resources.h"
 
 class cButton;
 class cObject;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "drawables/arrow.h"
 #include "drawables/line.h"
 #include "drawables/sprite.h"
@@ -17,7 +17,7 @@
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
 #include "simulation/vector_system.h"
-#include "simulation/world_fixture.h"
+#include "tests/simulation/world_fixture.h"
 
 namespace {
 

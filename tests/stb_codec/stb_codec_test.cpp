@@ -12,7 +12,7 @@
 #include <stb_image_write.h>
 
 #include "platform/graphics/image_codec.h"
-#include "platform/graphics/stb_input_checks.h"
+#include "platform/codec/stb/stb_input_checks.h"
 
 namespace {
 

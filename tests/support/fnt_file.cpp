@@ -1,4 +1,4 @@
-#include "support/fnt_file.h"
+#include "tests/support/fnt_file.h"
 
 #include <cstring>
 #include <fstream>

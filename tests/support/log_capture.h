@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
-#include "support/temp_dir.h"
+#include "core/log.h"
+#include "tests/support/temp_dir.h"
 
 class LogCapture {
 public:

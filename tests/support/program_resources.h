@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "drawables/font.h"
 #include "drawables/texture_cache.h"
 #include "simulation/simulation.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 // A scratch folder holding the committed picture set as .\Graphics, made the
 // working folder for the life of the object with the log g_log open in it as

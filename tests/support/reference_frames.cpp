@@ -1,4 +1,4 @@
-#include "support/reference_frames.h"
+#include "tests/support/reference_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include <windows.h>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "tests/windows/render_scenes.h"
 #include "tests/windows/scene_host.h"

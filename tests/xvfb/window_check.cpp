@@ -16,7 +16,7 @@
 #include "platform/graphics_platform.h"
 #include "platform/win32/png_file.h"
 #include "platform/windows.h"
-#include "support/program_window.h"
+#include "tests/support/program_window.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "drawables/arrow.h"
 #include "drawables/font.h"

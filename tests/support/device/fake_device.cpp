@@ -1,4 +1,4 @@
-#include "support/device/fake_device.h"
+#include "tests/support/device/fake_device.h"
 
 #include <cstring>
 #include <sstream>

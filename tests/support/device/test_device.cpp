@@ -1,12 +1,12 @@
-#include "support/device/test_device.h"
+#include "tests/support/device/test_device.h"
 
 #include <string>
 
-#include "app/globals.h"
+#include "core/globals.h"
 #include "device/directx.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/window_platform.h"
-#include "support/program_window.h"
+#include "tests/support/program_window.h"
 
 TestDevice::TestDevice() {
     std::string error;

@@ -1,5 +1,5 @@
 // Parser of the headless backend's command script.
-#include "platform/win32/script.h"
+#include "platform/headless/script.h"
 
 #include <algorithm>
 #include <cctype>

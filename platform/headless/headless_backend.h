@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/win32/backend.h"
-#include "platform/win32/script.h"
+#include "platform/headless/script.h"
 
 namespace platform::win32 {
 

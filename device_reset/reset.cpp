@@ -1,10 +1,10 @@
-#include "device/reset.h"
+#include "device_reset/reset.h"
 
 #include <new>
 #include <ostream>
 
-#include "app/globals.h"
-#include "app/log.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
 #include "drawables/font.h"
 #include <d3d9.h>

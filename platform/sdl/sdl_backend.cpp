@@ -21,7 +21,7 @@
 
 #include "platform/win32/backend.h"
 #include "platform/win32/png_file.h"
-#include "platform/win32/sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/win32/text_encoding.h"
 
 namespace platform::win32 {

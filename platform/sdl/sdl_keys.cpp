@@ -1,6 +1,6 @@
 // Letters and digits follow the keyboard layout (SDL's key code), the other
 // keys their position (SDL's scan code), as Windows reports them.
-#include "platform/win32/sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace platform::win32 {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/graphics/stb_input_checks.h"
+#include "platform/codec/stb/stb_input_checks.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,6 @@
 // pass rate, for the page's tests.
 #include <emscripten.h>
 
-#include "app/globals.h"
+#include "core/globals.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE double BrelkFrameRate() { return g_frameRate; }

@@ -4,7 +4,7 @@
 // the window is minimised (the device is lost and the loop sleeps instead of
 // rendering) calls of Sleep. A program that blocks waiting for messages
 // renders nothing more, so that ends a wait at once.
-#include "platform/win32/headless_backend.h"
+#include "platform/headless/headless_backend.h"
 
 #include <atomic>
 #include <cstdio>

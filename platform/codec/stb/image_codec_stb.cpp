@@ -10,7 +10,7 @@
 
 #include "platform/file.h"
 #include "platform/graphics/image_codec.h"
-#include "platform/graphics/stb_input_checks.h"
+#include "platform/codec/stb/stb_input_checks.h"
 #include "platform/graphics_platform.h"
 
 namespace platform::graphics {

@@ -1,4 +1,4 @@
-#include "app/globals.h"
+#include "core/globals.h"
 
 HWND g_hWnd = nullptr;
 cDirectX* g_dx = nullptr;
