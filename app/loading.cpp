@@ -15,8 +15,8 @@
 namespace {
 
 constexpr size_t kProgressTextSize = 30;
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
+constexpr float kScreenWidth = static_cast<float>(kPictureWidth);
+constexpr float kScreenHeight = static_cast<float>(kPictureHeight);
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 1000.0f;
 constexpr float kProgressLineWidth = 2.0f;

@@ -4,16 +4,13 @@
 // writing a log line after each stage.
 #include <ostream>
 
-#include "core/globals.h"
 #include "app/loading.h"
-#include "core/log.h"
 #include "app/main_loop.h"
+#include "app/program_lifetime.h"
 #include "app/window_procedure.h"
+#include "core/globals.h"
+#include "core/log.h"
 #include "device/directx.h"
-#include "drawables/font.h"
-#include "drawables/line.h"
-#include "drawables/texture_cache.h"
-#include "simulation/simulation.h"
 #include <windows.h>
 
 namespace {
@@ -25,12 +22,6 @@ constexpr WORD kIconResource = 102;
 constexpr WORD kAcceleratorResource = 4;
 constexpr int kWindowX = 10;
 constexpr int kWindowY = 10;
-constexpr LONG kPictureWidth = 1024;
-constexpr LONG kPictureHeight = 768;
-constexpr size_t kProgressTextSize = 30;
-
-constexpr const char* kFont12File = ".\\Graphics\\Arial12.FNT";
-constexpr const char* kFont14BFile = ".\\Graphics\\Arial14B.FNT";
 
 bool RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSEXA windowClass{};
@@ -55,42 +46,6 @@ HWND CreateMainWindow(HINSTANCE instance) {
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
     return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, kClassName, kTitle, WS_OVERLAPPEDWINDOW, kWindowX, kWindowY,
                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
-}
-
-// Everything drawn needs the device: without one (its creation failed and
-// posted the quit message) none of it is made, and the loop ends at once.
-void CreateDrawingResources() {
-    IDirect3DDevice9* device = g_dx->device;
-    if (!device) {
-        return;
-    }
-    CreateProgressLine(device);
-    g_textureCache = new cTextureCache(device);
-    g_font12 = new cFont(device, kFont12File);
-    g_font14B = new cFont(device, kFont14BFile);
-}
-
-void ReleaseWorld() {
-    if (!g_world) {
-        return;
-    }
-    g_world->Teardown();
-    delete g_world;
-    g_world = nullptr;
-    g_gui = nullptr;
-}
-
-void ReleaseDrawingResources() {
-    delete[] g_progressText;
-    g_progressText = nullptr;
-    delete g_font12;
-    g_font12 = nullptr;
-    delete g_font14B;
-    g_font14B = nullptr;
-    delete g_progressLine;
-    g_progressLine = nullptr;
-    delete g_textureCache;
-    g_textureCache = nullptr;
 }
 
 void ReleaseWindow(HINSTANCE instance, HACCEL accelerators) {
@@ -132,9 +87,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
 
     ShowWindow(g_hWnd, SW_SHOW);
     HACCEL accelerators = LoadAcceleratorsA(hInstance, MAKEINTRESOURCEA(kAcceleratorResource));
-    g_progressText = new char[kProgressTextSize]{};
-    g_dx = new cDirectX();
-    CreateDrawingResources();
+    CreateGlobalResources();
     g_gui = nullptr;
     g_world = nullptr;
     if (g_dx->device) {
@@ -145,13 +98,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
     g_active = true;
     const WPARAM exitCode = RunMessageLoop(g_hWnd, accelerators);
 
-    ReleaseWorld();
-    g_log << "Undulation beendet..." << std::endl;
-    ReleaseDrawingResources();
-    g_log << "Restlichen Speicher freigegeben..." << std::endl;
-    delete g_dx;
-    g_dx = nullptr;
-    g_log << "DirectX beendet...FERTIG!" << std::endl;
+    ReleaseGlobalResources();
     ReleaseWindow(hInstance, accelerators);
     return static_cast<int>(exitCode);
 }

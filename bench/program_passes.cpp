@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/log.h"
 #include "app/main_loop.h"
+#include "app/program_lifetime.h"
 #include "device/directx.h"
 #include "drawables/font.h"
 #include "drawables/texture_cache.h"
@@ -54,37 +55,28 @@ HeadlessProgram::HeadlessProgram(const std::string& folderName, const std::strin
     g_log.Open("Log.txt");
     m_LayerReady = platform::UseScriptedWindowLayer("wait 1\n", &m_LayerError);
     g_hWnd = reinterpret_cast<HWND>(0x1);
-    g_dx = new cDirectX();
-    g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
-    g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+    CreateGlobalResources();
 }
 
 HeadlessProgram::~HeadlessProgram() {
-    DeleteWorld();
-    delete g_font12;
-    delete g_font14B;
-    delete g_dx;
-    g_font12 = g_font14B = nullptr;
-    g_dx = nullptr;
+    ReleaseGlobalResources();
     g_hWnd = nullptr;
     g_log.Close();
     platform::ResetWindowLayer();
 }
 
 void HeadlessProgram::BuildWorld() {
+    // A texture cache of its own, so that every world reads and decodes its
+    // pictures as the program's one world does at start-up (the one start-up
+    // made is empty).
+    delete g_textureCache;
     g_textureCache = new cTextureCache(g_dx->device);
     g_bytesLoaded = 0;
     g_world = new cSimulation();
 }
 
 void HeadlessProgram::DeleteWorld() {
-    if (g_world) {
-        g_world->Teardown();
-        delete g_world;
-    }
-    g_world = nullptr;
-    g_eventWorld = nullptr;
-    g_gui = nullptr;
+    ReleaseWorld();
     delete g_textureCache;
     g_textureCache = nullptr;
 }
@@ -131,7 +123,7 @@ bool BringToInfoScreen() {
 ProgramPasses::ProgramPasses(cDirectX* wrapper, const std::string& graphicsFolder)
     : m_Folder("brelk-bench-program", graphicsFolder) {
     g_dx = wrapper;
-    g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
+    g_font14B = new cFont(g_dx->device, kFont14BFile);
 
     cSimulation* setUp = NewWorld();
     MakeCurrent(setUp);

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr UINT kBackBufferWidth = 1024;
-constexpr UINT kBackBufferHeight = 768;
-
 // The name text CheckHR writes for a result; each begins with one space.
 const char* ResultName(HRESULT result) {
     switch (result) {
@@ -127,7 +124,7 @@ HRESULT cDirectX::InitDX(bool isWindowed) {
         if (!CheckHR(result, "InitDX::EnumAdapterModes")) {
             return result;
         }
-        if (mode.Width == kBackBufferWidth && mode.Height == kBackBufferHeight) {
+        if (mode.Width == static_cast<UINT>(kPictureWidth) && mode.Height == static_cast<UINT>(kPictureHeight)) {
             chosen = mode;
             found = true;
         }
@@ -152,22 +149,7 @@ HRESULT cDirectX::InitDX(bool isWindowed) {
     g_log << "InitDX::GetDeviceCaps() OK" << std::endl;
     LogCapabilities(caps);
 
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kBackBufferWidth;
-    parameters.BackBufferHeight = kBackBufferHeight;
-    parameters.BackBufferFormat = D3DFMT_UNKNOWN;
-    parameters.BackBufferCount = 0;
-    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
-    parameters.MultiSampleQuality = 0;
-    parameters.SwapEffect = D3DSWAPEFFECT_FLIP;
-    parameters.hDeviceWindow = window;
-    parameters.Windowed = isWindowed ? TRUE : FALSE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
-    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    parameters.FullScreen_RefreshRateInHz = 0;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-
+    D3DPRESENT_PARAMETERS parameters = PresentationParameters(window, isWindowed);
     result = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
                                D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &parameters, &device);
     if (!CheckHR(result, "InitDX::CreateDevice")) {
@@ -175,6 +157,25 @@ HRESULT cDirectX::InitDX(bool isWindowed) {
         return result;
     }
     return D3D_OK;
+}
+
+D3DPRESENT_PARAMETERS PresentationParameters(HWND window, bool windowed) {
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = static_cast<UINT>(kPictureWidth);
+    parameters.BackBufferHeight = static_cast<UINT>(kPictureHeight);
+    parameters.BackBufferFormat = D3DFMT_UNKNOWN;
+    parameters.BackBufferCount = 0;
+    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+    parameters.MultiSampleQuality = 0;
+    parameters.SwapEffect = D3DSWAPEFFECT_FLIP;
+    parameters.hDeviceWindow = window;
+    parameters.Windowed = windowed ? TRUE : FALSE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    parameters.FullScreen_RefreshRateInHz = 0;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return parameters;
 }
 
 void SetFixedStates(IDirect3DDevice9* device) {

@@ -4,6 +4,16 @@
 
 #include <d3d9.h>
 
+// The picture every pass draws, in pixels: the back buffer's size, the screen
+// space of every drawable and the window's client area.
+inline constexpr int kPictureWidth = 1024;
+inline constexpr int kPictureHeight = 768;
+
+// The presentation parameters of the device for the window: the picture as
+// back buffer, flip swap effect, a 24-bit depth buffer, lockable back buffer,
+// presented at once. The reset changes only the swap effect.
+D3DPRESENT_PARAMETERS PresentationParameters(HWND window, bool windowed);
+
 // Writes one log line naming a failed Direct3D or D3DX result after the
 // context text. True only for a result of exactly 0.
 bool CheckHR(HRESULT result, const char* context);

@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr UINT kBackBufferWidth = 1024;
-constexpr UINT kBackBufferHeight = 768;
-constexpr const char* kFont12File = ".\\Graphics\\Arial12.FNT";
-constexpr const char* kFont14BFile = ".\\Graphics\\Arial14B.FNT";
-
 // Ends the font's life in place: its texture and vertex buffer are released,
 // the storage stays where every holder of the pointer expects it.
 void ReleaseFont(cFont* font) {
@@ -38,21 +33,10 @@ bool ResetDevice() {
     if (!g_dx || !g_dx->device) {
         return false;
     }
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kBackBufferWidth;
-    parameters.BackBufferHeight = kBackBufferHeight;
-    parameters.BackBufferFormat = D3DFMT_UNKNOWN;
-    parameters.BackBufferCount = 0;
-    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
-    parameters.MultiSampleQuality = 0;
+    D3DPRESENT_PARAMETERS parameters = PresentationParameters(g_dx->window, g_dx->windowed);
+    // The reset asks for the discard swap effect where creation asked for
+    // flip; kept as the program always had it (the reset tests check it).
     parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = g_dx->window;
-    parameters.Windowed = g_dx->windowed ? TRUE : FALSE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
-    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    parameters.FullScreen_RefreshRateInHz = 0;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     if (!CheckHR(g_dx->device->Reset(&parameters), "Reset Device")) {
         return false;
     }

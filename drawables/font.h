@@ -7,6 +7,10 @@
 
 #include <d3d9.h>
 
+// The program's two fonts, in the picture folder beside the program.
+inline constexpr const char* kFont12File = ".\\Graphics\\Arial12.FNT";
+inline constexpr const char* kFont14BFile = ".\\Graphics\\Arial14B.FNT";
+
 class cFont {
 public:
     // Creates the batch buffer and, only if that worked, reads the .FNT file.

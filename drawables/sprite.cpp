@@ -59,8 +59,9 @@ cObject2D::cObject2D() = default;
 cObject2D::cObject2D(std::string name, IDirect3DDevice9* device, std::atomic<int32_t>* bytesLoaded, int fileKind)
     : cObject(device) {
     LoadSprite(std::move(name), bytesLoaded, fileKind);
-    D3DXMatrixOrthoLH(&m_matProjection, 1024.0f, 768.0f, 0.1f, 1000.0f);
-    SetViewSize(1024, 768);
+    D3DXMatrixOrthoLH(&m_matProjection, static_cast<float>(kPictureWidth), static_cast<float>(kPictureHeight), 0.1f,
+                      1000.0f);
+    SetViewSize(kPictureWidth, kPictureHeight);
 }
 
 void cObject2D::LoadSprite(std::string name, std::atomic<int32_t>* bytesLoaded, int fileKind) {

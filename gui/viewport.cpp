@@ -13,8 +13,8 @@ constexpr float kFarPlane = 1000.0f;
 cViewport::cViewport(IDirect3DDevice9* device) : m_pDevice(device) {
     m_Viewport.X = 0;
     m_Viewport.Y = 0;
-    m_Viewport.Width = 1024;
-    m_Viewport.Height = 768;
+    m_Viewport.Width = static_cast<DWORD>(kPictureWidth);
+    m_Viewport.Height = static_cast<DWORD>(kPictureHeight);
     m_Viewport.MinZ = 0.0f;
     m_Viewport.MaxZ = 1.0f;
     D3DXMatrixIdentity(&m_matProjection);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "device/directx.h"
 #include "drawables/object.h"
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -35,8 +36,8 @@ public:
     D3DVIEWPORT9 m_Viewport;
     D3DXMATRIX m_matProjection;
     D3DXMATRIX m_matView;
-    int m_Width = 1024;
-    int m_Height = 768;
+    int m_Width = kPictureWidth;
+    int m_Height = kPictureHeight;
 
 private:
     void StepAnimation(cObject& object, double frameRate);

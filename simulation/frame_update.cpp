@@ -36,7 +36,6 @@ constexpr double kRelaxLead = 0.125;
 constexpr int kRelaxStep = 10;
 // In goal-from-rest the launch waits until the spring is this close to rest.
 constexpr int kRestLaunchSlack = 20;
-constexpr int kFanAnimationRate = 24;
 // The fan's push: 50000 / (60 r m) per pass is 50000 / (60 m) pixels per
 // second per second, the same motion at any pass rate.
 constexpr double kFanPush = 50000.0;

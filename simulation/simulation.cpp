@@ -61,7 +61,6 @@ constexpr int kLauncherBelowBallB = 90;
 constexpr int kLauncherBaseBelowBallB = 216;
 constexpr int kSpringSliderOffsetX = 37;
 constexpr int kSpringSliderAboveBase = 95;
-constexpr int kFanAnimationRate = 24;
 
 constexpr float kArrowLength = 150.0f;
 constexpr float kArrowWidth = 4.0f;

@@ -24,6 +24,10 @@ class cArrow;
 class cButton;
 class cVectorSystem;
 
+// The fan's frame animation rate in frames per second: it turns from its
+// construction on, and again whenever it blows after a stop.
+inline constexpr int kFanAnimationRate = 24;
+
 // The widget container's callback: hands widget events to g_eventWorld.
 void EventCallback(int eventId, int param);
 

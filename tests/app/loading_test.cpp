@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "app/program_lifetime.h"
 #include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/line.h"
@@ -71,21 +72,13 @@ class LoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_hWnd = reinterpret_cast<HWND>(0x1);
-        g_dx = new cDirectX();
+        CreateGlobalResources();
         ASSERT_NE(g_dx->device, nullptr);
-        g_progressText = new char[30]{};
-        CreateProgressLine(g_dx->device);
-        CreateTextureCacheAndFonts();
         m_LogStart = ReadWholeFile("Log.txt").size();
     }
 
     void TearDown() override {
-        DeleteWorld();
-        delete[] g_progressText;
-        delete g_progressLine;
-        g_progressText = nullptr;
-        g_progressLine = nullptr;
-        DeleteDrawingResources();
+        ReleaseGlobalResources();
         g_hWnd = nullptr;
     }
 

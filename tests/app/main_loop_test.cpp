@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "app/program_lifetime.h"
 #include "app/window_procedure.h"
 #include "device/directx.h"
 #include "platform/graphics_platform.h"
@@ -21,8 +22,7 @@ constexpr int64_t kVirtualFrequency = 720720000;  // the scripted layer's counte
 class RenderPassTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        DeleteWorld();
-        DeleteDrawingResources();
+        ReleaseGlobalResources();
         if (g_hWnd && m_OwnWindow) {
             DestroyWindow(g_hWnd);
         }
@@ -48,9 +48,8 @@ protected:
         } else {
             g_hWnd = reinterpret_cast<HWND>(0x1);
         }
-        g_dx = new cDirectX();
+        CreateGlobalResources();
         ASSERT_NE(g_dx->device, nullptr);
-        CreateTextureCacheAndFonts();
         g_world = new cSimulation();
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_lifetime.h"
 #include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/font.h"
@@ -23,14 +24,13 @@ class CheckDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_hWnd = reinterpret_cast<HWND>(0x1);
-        g_dx = new cDirectX();
+        CreateGlobalResources();
         ASSERT_NE(g_dx->device, nullptr);
-        CreateFonts();
         m_LogStart = LogText().size();
     }
 
     void TearDown() override {
-        DeleteDrawingResources();
+        ReleaseGlobalResources();
         g_hWnd = nullptr;
     }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program_lifetime.h"
 #include "core/globals.h"
 #include "device/directx.h"
 #include "drawables/sprite.h"
@@ -40,9 +41,8 @@ int MaxChannelDifference(uint32_t a, uint32_t b) {
 void WorldTest::SetUp() {
     m_Folder = std::make_unique<WorkingFolder>(WorkingFolder::Pictures::kCopied);
     g_hWnd = reinterpret_cast<HWND>(0x1);
-    g_dx = new cDirectX;
+    CreateGlobalResources();
     ASSERT_NE(g_dx->device, nullptr);
-    CreateTextureCacheAndFonts();
     g_bytesLoaded = 0;
     g_frameRate = 0.0;
     world = new cSimulation;
@@ -50,9 +50,8 @@ void WorldTest::SetUp() {
 }
 
 void WorldTest::TearDown() {
-    DeleteWorld();  // the world is g_world
+    ReleaseGlobalResources();  // the world is g_world
     world = nullptr;
-    DeleteDrawingResources();
     g_hWnd = nullptr;
     g_frameRate = 0.0;
     m_Folder.reset();

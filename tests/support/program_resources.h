@@ -1,6 +1,6 @@
-// What the tests of the program's start-up, loop, device handling and world
-// set up the way the program has it: the working folder with the picture set
-// and the log, the texture cache and the fonts, and their removal again.
+// The working folder the tests of the program's start-up, loop, device
+// handling and world run in, as the program has it: the picture set and the
+// log. The global resources themselves come from app/program_lifetime.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/globals.h"
 #include "core/log.h"
-#include "device/directx.h"
-#include "drawables/font.h"
-#include "drawables/texture_cache.h"
-#include "simulation/simulation.h"
 #include "tests/support/temp_dir.h"
 
 // A scratch folder holding the committed picture set as .\Graphics, made the
@@ -51,39 +46,3 @@ private:
     TempDir m_Dir;
     std::filesystem::path m_Previous;
 };
-
-// The two fonts on the device of g_dx, as start-up makes them.
-inline void CreateFonts() {
-    g_font12 = new cFont(g_dx->device, ".\\Graphics\\Arial12.FNT");
-    g_font14B = new cFont(g_dx->device, ".\\Graphics\\Arial14B.FNT");
-}
-
-// The texture cache on the device of g_dx, then the fonts.
-inline void CreateTextureCacheAndFonts() {
-    g_textureCache = new cTextureCache(g_dx->device);
-    CreateFonts();
-}
-
-// Tears down and deletes the world in g_world, if there is one, and clears
-// the globals that point into it.
-inline void DeleteWorld() {
-    if (g_world) {
-        g_world->Teardown();
-        delete g_world;
-    }
-    g_world = nullptr;
-    g_gui = nullptr;
-    g_eventWorld = nullptr;
-}
-
-// Deletes the fonts, the texture cache and the device wrapper and clears
-// their globals.
-inline void DeleteDrawingResources() {
-    delete g_font12;
-    delete g_font14B;
-    delete g_textureCache;
-    delete g_dx;
-    g_font12 = g_font14B = nullptr;
-    g_textureCache = nullptr;
-    g_dx = nullptr;
-}
