@@ -15,3 +15,5 @@ WEB_PACKAGES=(build-essential cmake pkg-config emscripten libstb-dev)
 SLOW_TEST_PACKAGES+=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium python3-pil)
 # The renderer benchmark's OpenGL peer (Mesa's llvmpipe through EGL surfaceless).
 BENCH_PACKAGES=(libbenchmark-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri)
+# The source formatter (scripts/check-format).
+FORMAT_PACKAGES=(clang-format-14)
