@@ -25,6 +25,11 @@ std::atomic<SpanPath>& Path() {
     return path;
 }
 
+std::atomic<bool>& Stepped() {
+    static std::atomic<bool> stepped{true};
+    return stepped;
+}
+
 }  // namespace
 
 SpanPath BestSpanPath() {
@@ -38,6 +43,14 @@ void SetSpanPath(SpanPath path) {
 
 SpanPath CurrentSpanPath() {
     return Path().load(std::memory_order_relaxed);
+}
+
+void SetSteppedRows(bool stepped) {
+    Stepped().store(stepped, std::memory_order_relaxed);
+}
+
+bool SteppedRows() {
+    return Stepped().load(std::memory_order_relaxed);
 }
 
 }  // namespace platform::graphics

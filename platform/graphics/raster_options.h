@@ -1,6 +1,8 @@
-// Run-time choice of the rasteriser's span code, for tests and benchmarks:
-// the plain loops, SSE2, or SSE2 with AVX2 where the processor has it. The
-// program never changes it; the default is the fastest.
+// Run-time choices of the rasteriser, for tests and benchmarks: its span
+// code (the plain loops, SSE2, or SSE2 with AVX2 where the processor has it)
+// and whether attribute planes are stepped down the rows in integers where
+// that is exact. The program never changes them; the defaults are the
+// fastest.
 #pragma once
 
 namespace platform::graphics {
@@ -13,5 +15,10 @@ SpanPath BestSpanPath();
 // one it has. Call only while nothing draws.
 void SetSpanPath(SpanPath path);
 SpanPath CurrentSpanPath();
+
+// With false, every row's attributes are evaluated in double precision; the
+// pixels are the same either way. Call only while nothing draws.
+void SetSteppedRows(bool stepped);
+bool SteppedRows();
 
 }  // namespace platform::graphics

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/graphics/pixel_ops.h"
+#include "platform/graphics/row_planes.h"
 #include "platform/graphics/span.h"
 #include "platform/graphics/span_avx2.h"
 
@@ -15,17 +16,6 @@ using namespace span;
 constexpr int kSubPixelBits = 8;         // vertex positions snap to 1/256 pixel
 // Largest vertex coordinate, in pixels, whose edge products fit 64 bits.
 constexpr double kMaxCoordinate = 1 << 20;
-constexpr double kTexelOne = double(int64_t(1) << kTexelFractionBits);
-constexpr double kColorOne = double(1 << kColorFractionBits);
-// Texture coordinates beyond this many texels are held there, so that the
-// fixed-point stepping cannot overflow.
-constexpr double kTexelLimit = 1048576.0;
-
-// Rounds half away from zero, as std::llround does, without the library call;
-// callers keep the value well inside the int64_t range.
-int64_t RoundToInt(double value) {
-    return static_cast<int64_t>(value < 0.0 ? value - 0.5 : value + 0.5);
-}
 
 int64_t FloorDiv(int64_t numerator, int64_t denominator) {
     int64_t quotient = numerator / denominator;
@@ -110,14 +100,6 @@ EdgeWalker StartEdge(const Edge& edge, int64_t firstRow) {
     return walker;
 }
 
-// An attribute as a linear function of the pixel position.
-struct Plane {
-    double base = 0.0;
-    double dx = 0.0;
-    double dy = 0.0;
-    double At(double x, double y) const { return base + dx * x + dy * y; }
-};
-
 struct PlaneBuilder {
     double x0, y0, x10, y10, x20, y20, inverseArea;
 
@@ -133,10 +115,26 @@ struct PlaneBuilder {
 };
 
 #if defined(BRELK_SPAN_SSE2)
+// A whole-texel run in the widest vector code the triangle may use.
+template <bool Modulate, BlendKind B>
+void WholeTexels(const SpanContext& context, uint32_t* out, int count, const uint32_t* texels) {
+#if defined(BRELK_SPAN_AVX2)
+    if (context.path == SpanPath::Avx2) {
+        WholeTexelsAvx2<Modulate, B>(context, out, count, texels);
+        return;
+    }
+#endif
+    WholeTexelsSse2<Modulate, B>(context, out, count, texels);
+}
+
 // Textured spans in vector code: along a texel row when the span runs along
 // one, otherwise pixel pair by pixel pair.
 template <bool Modulate, BlendKind B>
 void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, const SpanValues& values) {
+    if (const uint32_t* texels = WholeTexelRun<true>(context, count, values)) {
+        WholeTexels<Modulate, B>(context, out, count, texels);
+        return;
+    }
     int64_t first = 0;
 #if defined(BRELK_SPAN_AVX2)
     if (context.path == SpanPath::Avx2) {
@@ -170,6 +168,14 @@ void ShadeSpan(const SpanContext& context, uint32_t* out, uint32_t* depthRow, in
             if (S == Shade::Texture || context.flatDiffuse) {
                 TexturedSpanVector<S == Shade::TextureModulate, B>(context, out, count, values);
                 return;
+            }
+        }
+        if constexpr (!Bilinear && kTextured) {
+            if (S == Shade::Texture || context.flatDiffuse) {
+                if (const uint32_t* texels = WholeTexelRun<false>(context, count, values)) {
+                    WholeTexels<S == Shade::TextureModulate, B>(context, out, count, texels);
+                    return;
+                }
             }
         }
         if constexpr (S == Shade::Diffuse) {
@@ -263,34 +269,6 @@ uint32_t PackColor(const RasterVertex& v) {
         return static_cast<uint32_t>(std::min<int64_t>(RoundToInt(value), 255));
     };
     return (channel(v.a) << 24) | (channel(v.r) << 16) | (channel(v.g) << 8) | channel(v.b);
-}
-
-// Colour levels and steps are held within a few times the 0..255 range: inside
-// a triangle the plane never leaves the vertex colours' range, and a span is
-// never longer than 255 levels' worth of steps, so the 16.16 sums cannot
-// overflow even for slivers whose gradients are huge.
-constexpr double kColorLimit = 1024.0;
-
-int32_t ToColorFixed(double value) {
-    if (!std::isfinite(value)) {
-        value = 0.0;
-    }
-    value = std::clamp(value, -kColorLimit, kColorLimit);
-    return static_cast<int32_t>(RoundToInt(value * kColorOne)) + (1 << (kColorFractionBits - 1));
-}
-
-int32_t ToColorStep(double perPixel) {
-    if (!std::isfinite(perPixel)) {
-        return 0;
-    }
-    return static_cast<int32_t>(RoundToInt(std::clamp(perPixel, -256.0, 256.0) * kColorOne));
-}
-
-int64_t ToTexelFixed(double value) {
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    return RoundToInt(std::clamp(value, -kTexelLimit, kTexelLimit) * kTexelOne);
 }
 
 bool Culled(D3DCULL cull, int64_t area) {
@@ -415,6 +393,22 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
         steps.dz = z.dx;
     }
 
+    // Every pixel drawn lies within 0 .. width - 1 and firstRow .. lastRow.
+    const bool stepped = SteppedRows();
+    const double widest = double(target.width);
+    const double lowest = double(lastRow);
+    SteppedPlane rowRed, rowGreen, rowBlue, rowAlpha, rowS, rowT;
+    if (!context.flatDiffuse) {
+        rowRed.Start(red, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
+        rowGreen.Start(green, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
+        rowBlue.Start(blue, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
+        rowAlpha.Start(alpha, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
+    }
+    if (state.texture.texels) {
+        rowS.Start(s, kTexelLimit, kTexelFractionBits, widest, lowest, firstRow, stepped);
+        rowT.Start(t, kTexelLimit, kTexelFractionBits, widest, lowest, firstRow, stepped);
+    }
+
     EdgeWalker walkers[4];
     for (int i = 0; i < count; ++i) {
         const int next = (i + 1) % count;
@@ -429,36 +423,38 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
             walkers[i].Bound(&left, &right, &empty);
             walkers[i].NextRow();
         }
-        if (empty || left > right) {
-            continue;
+        if (!empty && left <= right) {
+            const int pixels = static_cast<int>(right - left + 1);
+            const double px = double(left);
+            const double py = double(row);
+            SpanValues values = steps;
+            if (!context.flatDiffuse) {
+                values.r = ColorAt(rowRed, left, px, py);
+                values.g = ColorAt(rowGreen, left, px, py);
+                values.b = ColorAt(rowBlue, left, px, py);
+                values.a = ColorAt(rowAlpha, left, px, py);
+            }
+            if (state.texture.texels) {
+                values.s = TexelAt(rowS, left, px, py);
+                values.t = TexelAt(rowT, left, px, py);
+            }
+            if (depth) {
+                values.z = z.At(px, py);
+            }
+            uint32_t* out = target.color + row * target.width + left;
+            uint32_t* depthRow = depth ? target.depth + row * target.width + left : nullptr;
+            if (row < lastRow) {
+                // The next row's span starts near this one's: ask for its pixels
+                // now, so that they are in the cache when it is drawn (rows lie
+                // a whole target width apart, thin primitives wait on memory).
+                __builtin_prefetch(out + target.width);
+            }
+            span(context, out, depthRow, pixels, values);
+            covered += pixels;
         }
-        const int count = static_cast<int>(right - left + 1);
-        const double px = double(left);
-        const double py = double(row);
-        SpanValues values = steps;
-        if (!context.flatDiffuse) {
-            values.r = ToColorFixed(red.At(px, py));
-            values.g = ToColorFixed(green.At(px, py));
-            values.b = ToColorFixed(blue.At(px, py));
-            values.a = ToColorFixed(alpha.At(px, py));
+        for (SteppedPlane* plane : {&rowRed, &rowGreen, &rowBlue, &rowAlpha, &rowS, &rowT}) {
+            plane->NextRow();
         }
-        if (state.texture.texels) {
-            values.s = ToTexelFixed(s.At(px, py));
-            values.t = ToTexelFixed(t.At(px, py));
-        }
-        if (depth) {
-            values.z = z.At(px, py);
-        }
-        uint32_t* out = target.color + row * target.width + left;
-        uint32_t* depthRow = depth ? target.depth + row * target.width + left : nullptr;
-        if (row < lastRow) {
-            // The next row's span starts near this one's: ask for its pixels
-            // now, so that they are in the cache when it is drawn (rows lie
-            // a whole target width apart, thin primitives wait on memory).
-            __builtin_prefetch(out + target.width);
-        }
-        span(context, out, depthRow, count, values);
-        covered += count;
     }
     return covered;
 }

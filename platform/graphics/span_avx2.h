@@ -24,6 +24,14 @@ __attribute__((target("avx2"))) inline __m256i Div255x16x16(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
+// BlendSrcAlpha16 of span_sse2.h on sixteen lanes.
+__attribute__((target("avx2"))) inline __m256i BlendSrcAlpha16x16(__m256i src, __m256i dst) {
+    const __m256i alpha =
+        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
+    return Div255x16x16(_mm256_add_epi16(_mm256_mullo_epi16(src, alpha), _mm256_mullo_epi16(dst, inverse)));
+}
+
 // FilterTexelPairs of span_sse2.h four texels at a time, the last one to
 // three by the SSE2 loop.
 __attribute__((target("avx2"))) inline int64_t FilterTexelQuadsAvx2(const uint32_t* top, const uint32_t* bottom,
@@ -90,6 +98,45 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
     _mm256_zeroupper();
     if (whole < count) {
         RowPixelsSse2<Modulate, B>(context, out + whole, count - whole, s, ds, cache, first);
+    }
+}
+
+// WholeTexelsSse2 of span_sse2.h eight pixels a step; the last one to seven
+// by the SSE2 loop.
+template <bool Modulate, BlendKind B>
+__attribute__((target("avx2"))) void WholeTexelsAvx2(const SpanContext& context, uint32_t* out, int count,
+                                                     const uint32_t* texels) {
+    const int whole = count & ~7;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(int(context.alphaMask));
+    const __m256i diffuse = _mm256_broadcastsi128_si256(
+        _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), _mm_setzero_si128()));
+    for (int i = 0; i < whole; i += 8) {
+        const __m256i source = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i));
+        __m256i* target = reinterpret_cast<__m256i*>(out + i);
+        if constexpr (!Modulate && B == BlendKind::None) {
+            _mm256_storeu_si256(target, _mm256_or_si256(source, alphaMask));
+            continue;
+        }
+        // Unpacking works within each 128-bit half: low holds pixels 0, 1 and
+        // 4, 5, high 2, 3 and 6, 7; packing puts them back in order.
+        __m256i low = _mm256_unpacklo_epi8(source, zero);
+        __m256i high = _mm256_unpackhi_epi8(source, zero);
+        if constexpr (Modulate) {
+            low = Div255x16x16(_mm256_mullo_epi16(low, diffuse));
+            high = Div255x16x16(_mm256_mullo_epi16(high, diffuse));
+        }
+        if constexpr (B == BlendKind::SrcAlpha) {
+            const __m256i dst = _mm256_loadu_si256(target);
+            low = BlendSrcAlpha16x16(low, _mm256_unpacklo_epi8(dst, zero));
+            high = BlendSrcAlpha16x16(high, _mm256_unpackhi_epi8(dst, zero));
+        }
+        _mm256_storeu_si256(target, _mm256_or_si256(_mm256_packus_epi16(low, high), alphaMask));
+    }
+    // Leave the wide registers clean before running SSE code.
+    _mm256_zeroupper();
+    if (whole < count) {
+        WholeTexelsSse2<Modulate, B>(context, out + whole, count - whole, texels + whole);
     }
 }
 

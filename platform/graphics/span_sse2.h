@@ -219,6 +219,82 @@ void RowPixelsSse2(const SpanContext& context, uint32_t* out, int count, int64_t
     }
 }
 
+// Spans that step exactly one texel per pixel along a texel row, with no
+// fraction to filter by (a picture drawn unscaled at a whole-pixel
+// position): every pixel is its texel, filtered or not. Returns the span's
+// first texel, or null when the span is not such a run inside the picture.
+template <bool Bilinear>
+inline const uint32_t* WholeTexelRun(const SpanContext& context, int count, const SpanValues& values) {
+    constexpr int64_t kOneTexel = int64_t(1) << kTexelFractionBits;
+    constexpr int64_t kFilterFraction = int64_t(0xFF) << (kTexelFractionBits - 8);
+    if (values.ds != kOneTexel || values.dt != 0) {
+        return nullptr;
+    }
+    if (Bilinear && ((values.s | values.t) & kFilterFraction) != 0) {
+        return nullptr;
+    }
+    const TextureView& texture = context.texture;
+    const int64_t x = values.s >> kTexelFractionBits;
+    if (x < 0 || x + count > texture.width) {
+        return nullptr;
+    }
+    const int y = Address(values.t >> kTexelFractionBits, texture.height, context.state->addressV);
+    return texture.texels + int64_t(y) * texture.width + x;
+}
+
+// One pixel of a whole-texel run, as the scalar span shades and blends it.
+template <bool Modulate, BlendKind B>
+inline uint32_t WholeTexelPixel(const SpanContext& context, uint32_t texel, uint32_t dst) {
+    uint32_t src = texel;
+    if constexpr (Modulate) {
+        src = (ModulatePixel(texel, context.flatColor | 0xFF000000u) & 0x00FFFFFF) | (texel & 0xFF000000);
+    }
+    if constexpr (B == BlendKind::SrcAlpha) {
+        src = BlendSrcAlpha(src, dst);
+    }
+    return src | context.alphaMask;
+}
+
+// Two pixels of a whole-texel run in 16-bit lanes.
+template <bool Modulate, BlendKind B>
+inline __m128i WholeTexelPair(__m128i texels, __m128i dst, __m128i diffuse) {
+    __m128i src = texels;
+    if constexpr (Modulate) {
+        src = Div255x16(_mm_mullo_epi16(src, diffuse));
+    }
+    if constexpr (B == BlendKind::SrcAlpha) {
+        src = BlendSrcAlpha16(src, dst);
+    }
+    return src;
+}
+
+// A whole-texel run, four pixels a step: a copy unless tinted or blended.
+template <bool Modulate, BlendKind B>
+void WholeTexelsSse2(const SpanContext& context, uint32_t* out, int count, const uint32_t* texels) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(int(context.alphaMask));
+    const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), zero);
+    const __m128i diffuse = _mm_unpacklo_epi64(diffuse16, diffuse16);
+    int i = 0;
+    for (; i + 3 < count; i += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+        __m128i* target = reinterpret_cast<__m128i*>(out + i);
+        if constexpr (!Modulate && B == BlendKind::None) {
+            _mm_storeu_si128(target, _mm_or_si128(source, alphaMask));
+        } else {
+            const __m128i dst = B == BlendKind::SrcAlpha ? _mm_loadu_si128(target) : zero;
+            const __m128i low = WholeTexelPair<Modulate, B>(_mm_unpacklo_epi8(source, zero),
+                                                            _mm_unpacklo_epi8(dst, zero), diffuse);
+            const __m128i high = WholeTexelPair<Modulate, B>(_mm_unpackhi_epi8(source, zero),
+                                                             _mm_unpackhi_epi8(dst, zero), diffuse);
+            _mm_storeu_si128(target, _mm_or_si128(_mm_packus_epi16(low, high), alphaMask));
+        }
+    }
+    for (; i < count; ++i) {
+        out[i] = WholeTexelPixel<Modulate, B>(context, texels[i], out[i]);
+    }
+}
+
 // One flat colour, four pixels a step.
 template <BlendKind B>
 void FlatSpanSse2(const SpanContext& context, uint32_t* out, int count) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -160,9 +162,11 @@ TEST(TextureAddress, IndicesOutsideFollowEachModeNearAndFarFromThePicture) {
 // Random triangles of every kind the device draws (flat and shaded colour,
 // textured with and without modulation, nearest and bilinear, wrapped and
 // clamped, unblended, blended by source alpha and by other factors, with and
-// without depth), drawn straight through the rasteriser.
-std::vector<uint32_t> DrawRandomTriangles(SpanPath path) {
+// without depth), drawn straight through the rasteriser with the given span
+// code and row set-up.
+std::vector<uint32_t> DrawRandomTriangles(SpanPath path, bool steppedRows = true) {
     platform::graphics::SetSpanPath(path);
+    platform::graphics::SetSteppedRows(steppedRows);
     std::vector<uint32_t> color(size_t(kWidth) * kHeight, 0xFF102030);
     std::vector<uint32_t> depth(size_t(kWidth) * kHeight, 0xFFFFFF);
     std::mt19937 random(7);
@@ -170,16 +174,22 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path) {
     for (uint32_t& texel : texels) {
         texel = random();
     }
+    std::vector<uint32_t> opaqueTexels(texels);
+    for (uint32_t& texel : opaqueTexels) {
+        texel |= 0xFF000000u;
+    }
     RenderTarget target{color.data(), depth.data(), kWidth, kHeight, 0xFF000000u};
     std::uniform_real_distribution<float> position(-100.0f, 1100.0f), offset(-40.0f, 40.0f);
     std::uniform_real_distribution<float> channel(0.0f, 255.0f), coordinate(-2.0f, 2.0f);
     auto chance = [&random](int percent) { return int(random() % 100) < percent; };
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         RasterState state;
         state.clipRight = kWidth;
         state.clipBottom = kHeight;
         if (chance(70)) {
-            state.texture = platform::graphics::TextureView{texels.data(), 64, 32};
+            const bool opaque = chance(25);
+            state.texture = platform::graphics::TextureView{opaque ? opaqueTexels.data() : texels.data(), 64, 32,
+                                                            opaque};
             state.combine = platform::graphics::StageCombine{true, chance(70), true, chance(20)};
         }
         state.bilinear = chance(80);
@@ -192,7 +202,10 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path) {
         state.depthTest = chance(10);
         state.depthWrite = state.depthTest;
         const bool flat = chance(60);
-        const bool rows = chance(50);  // texture rows along the screen's rows
+        // 0: anywhere; 1: texel rows along the screen's rows; 2: one texel
+        // per pixel, as pictures drawn unscaled; 3: a right triangle whose
+        // colours change by whole fractions of its power-of-two sides.
+        const int kind = int(random() % 4);
         const float x = position(random), y = position(random);
         const uint32_t flatColor = random();
         auto vertex = [&] {
@@ -206,7 +219,7 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path) {
             return v;
         };
         RasterVertex a = vertex(), b = vertex(), c = vertex();
-        if (rows) {
+        if (kind == 1) {
             // Whole-pixel corners, v following the rows only and u changing
             // by less than a texel per pixel, all exact in binary: the spans
             // that filter whole texel rows, as sprites and glyphs draw.
@@ -221,10 +234,57 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path) {
             b.u = a.u + (b.x - a.x) / 128.0f;
             c.u = a.u + (c.x - a.x) / 128.0f;
         }
+        if (kind == 2) {
+            // A picture drawn unscaled: small, whole-pixel corners, one texel
+            // per pixel and per row, mostly inside the picture and mostly at
+            // texel centres (where filtering leaves each texel as it is).
+            for (RasterVertex* v : {&b, &c}) {
+                v->x = a.x + std::round((v->x - a.x) * 0.4f);
+                v->y = a.y + std::round((v->y - a.y) * 0.4f);
+            }
+            a.x = std::round(a.x);
+            a.y = std::round(a.y);
+            const float centre = chance(70) ? 0.5f : 0.25f;
+            a.u = (float(random() % 64) + centre) / 64.0f - (chance(20) ? 1.0f : 0.0f);
+            a.v = (float(random() % 32) + centre) / 32.0f;
+            for (RasterVertex* v : {&b, &c}) {
+                v->x = std::round(v->x);
+                v->y = std::round(v->y);
+                v->u = a.u + (v->x - a.x) / 64.0f;
+                v->v = a.v + (v->y - a.y) / 32.0f;
+            }
+        }
+        if (kind == 3) {
+            a.x = std::round(a.x);
+            a.y = std::round(a.y);
+            b = a;
+            c = a;
+            b.x += float(8 << (random() % 4));
+            c.y += float(8 << (random() % 4));
+            for (RasterVertex* v : {&b, &c}) {
+                v->r = std::round(channel(random));
+                v->a = std::round(channel(random));
+                v->u = a.u + float(int(random() % 64) - 32) / 64.0f;
+            }
+        }
         platform::graphics::DrawTriangle(a, b, c, state, target);
     }
+    platform::graphics::SetSteppedRows(true);
     color.insert(color.end(), depth.begin(), depth.end());
     return color;
+}
+
+// Pixels of b that differ from a's, and a message naming the first.
+size_t CountDiffering(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, std::string* first) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] != b[i] && differing++ == 0) {
+            std::ostringstream text;
+            text << "first at pixel " << i << ": " << std::hex << b[i] << " instead of " << a[i];
+            *first = text.str();
+        }
+    }
+    return differing;
 }
 
 TEST_F(SpanPathTest, EveryPathDrawsTheSameTrianglesPixelForPixel) {
@@ -232,15 +292,21 @@ TEST_F(SpanPathTest, EveryPathDrawsTheSameTrianglesPixelForPixel) {
     for (SpanPath path : AvailablePaths()) {
         const std::vector<uint32_t> pixels = DrawRandomTriangles(path);
         ASSERT_EQ(plain.size(), pixels.size());
-        size_t differing = 0;
-        size_t first = 0;
-        for (size_t i = 0; i < plain.size(); ++i) {
-            if (plain[i] != pixels[i] && differing++ == 0) {
-                first = i;
-            }
-        }
-        EXPECT_EQ(0u, differing) << PathName(path) << " differs from the plain path, first at pixel " << first
-                                 << ": " << std::hex << pixels[first] << " instead of " << plain[first];
+        std::string first;
+        EXPECT_EQ(0u, CountDiffering(plain, pixels, &first)) << PathName(path) << " differs from the plain path, "
+                                                             << first;
+    }
+}
+
+// Attribute planes stepped down the rows in integers give the same pixels
+// as planes evaluated in double precision at every row.
+TEST_F(SpanPathTest, SteppedRowsDrawTheSameTrianglesAsEvaluatedOnes) {
+    for (SpanPath path : {SpanPath::Plain, platform::graphics::BestSpanPath()}) {
+        const std::vector<uint32_t> evaluated = DrawRandomTriangles(path, false);
+        const std::vector<uint32_t> stepped = DrawRandomTriangles(path, true);
+        ASSERT_EQ(evaluated.size(), stepped.size());
+        std::string first;
+        EXPECT_EQ(0u, CountDiffering(evaluated, stepped, &first)) << PathName(path) << ": " << first;
     }
 }
 
