@@ -124,6 +124,54 @@ struct Widgets {
     cInvVSlideButton* springSlider = nullptr;
 };
 
+// Every widget of the world in the order the container holds them: the
+// world's member that keeps its container index, and the builder's slot that
+// holds it from its creation until AddWidgets. A new widget is one slot in
+// Widgets and one row here, at its place in the container.
+template <auto Field>
+cButton* Slot(const Widgets& widgets) {
+    return widgets.*Field;
+}
+
+struct WidgetRow {
+    int cSimulation::*index;
+    cButton* (*widget)(const Widgets&);
+};
+
+constexpr WidgetRow kWidgetTable[] = {
+    {&cSimulation::m_StartButtonIndex, Slot<&Widgets::start>},                    // push button Start
+    {&cSimulation::m_StopButtonIndex, Slot<&Widgets::stop>},                      // push button Stop
+    {&cSimulation::m_StepButtonIndex, Slot<&Widgets::step>},                      // push button Step
+    {&cSimulation::m_EndButtonIndex, Slot<&Widgets::end>},                        // push button End
+    {&cSimulation::m_SpeedSliderIndex, Slot<&Widgets::speedSlider>},              // slider of the start speed
+    {&cSimulation::m_SpeedLabelIndex, Slot<&Widgets::speedLabel>},                // label of the start speed
+    {&cSimulation::m_InfoButtonIndex, Slot<&Widgets::info>},                      // push button Info
+    {&cSimulation::m_MassSliderIndex, Slot<&Widgets::massSlider>},                // slider of the mass
+    {&cSimulation::m_MassLabelIndex, Slot<&Widgets::massLabel>},                  // label of the mass
+    {&cSimulation::m_LeftButtonIndex, Slot<&Widgets::left>},                      // push button Left
+    {&cSimulation::m_RightButtonIndex, Slot<&Widgets::right>},                    // push button Right
+    {&cSimulation::m_ResetButtonIndex, Slot<&Widgets::reset>},                    // push button Reset
+    {&cSimulation::m_EnglishRadioIndex, Slot<&Widgets::englishRadio>},            // radio button English
+    {&cSimulation::m_GermanRadioIndex, Slot<&Widgets::germanRadio>},              // radio button German
+    {&cSimulation::m_TurkishRadioIndex, Slot<&Widgets::turkishRadio>},            // radio button Turkish
+    {&cSimulation::m_EnglishLabelIndex, Slot<&Widgets::englishLabel>},            // its label
+    {&cSimulation::m_GermanLabelIndex, Slot<&Widgets::germanLabel>},              // its label
+    {&cSimulation::m_TurkishLabelIndex, Slot<&Widgets::turkishLabel>},            // its label
+    {&cSimulation::m_GridLabelIndex, Slot<&Widgets::gridLabel>},                  // label of the grid check box
+    {&cSimulation::m_GridCheckIndex, Slot<&Widgets::gridCheck>},                  // check box of the grid
+    {&cSimulation::m_ArrowsLabelIndex, Slot<&Widgets::arrowsLabel>},              // label of the arrows check box
+    {&cSimulation::m_ArrowsCheckIndex, Slot<&Widgets::arrowsCheck>},              // check box of the velocity arrows
+    {&cSimulation::m_SpringModeRadioIndex, Slot<&Widgets::springRadio>},          // radio button spring mode
+    {&cSimulation::m_SpringModeLabelIndex, Slot<&Widgets::springLabel>},          // its label
+    {&cSimulation::m_VentilatorModeRadioIndex, Slot<&Widgets::ventilatorRadio>},  // radio button ventilator mode
+    {&cSimulation::m_VentilatorModeLabelIndex, Slot<&Widgets::ventilatorLabel>},  // its label
+    {&cSimulation::m_RestModeRadioIndex, Slot<&Widgets::restRadio>},              // radio button rest mode
+    {&cSimulation::m_RestModeLabelIndex, Slot<&Widgets::restLabel>},              // its label
+    {&cSimulation::m_MovementModeRadioIndex, Slot<&Widgets::movementRadio>},      // radio button movement mode
+    {&cSimulation::m_MovementModeLabelIndex, Slot<&Widgets::movementLabel>},      // its label
+    {&cSimulation::m_SpringSliderIndex, Slot<&Widgets::springSlider>},            // vertical slider of the spring
+};
+
 // Builds the scene into the world, step by step, recording every object it
 // makes so that the world can release them all at the end.
 class SceneBuilder {
@@ -410,41 +458,11 @@ void SceneBuilder::CreateSpring() {
 
 void SceneBuilder::AddWidgets() {
     cSimulation& world = m_World;
-    Widgets& w = m_Widgets;
     world.m_GUI = new cGUI;
     world.m_GUI->m_Callback = EventCallback;
-    cGUI& gui = *world.m_GUI;
-    world.m_StartButtonIndex = gui.Add(w.start);
-    world.m_StopButtonIndex = gui.Add(w.stop);
-    world.m_StepButtonIndex = gui.Add(w.step);
-    world.m_EndButtonIndex = gui.Add(w.end);
-    world.m_SpeedSliderIndex = gui.Add(w.speedSlider);
-    world.m_SpeedLabelIndex = gui.Add(w.speedLabel);
-    world.m_InfoButtonIndex = gui.Add(w.info);
-    world.m_MassSliderIndex = gui.Add(w.massSlider);
-    world.m_MassLabelIndex = gui.Add(w.massLabel);
-    world.m_LeftButtonIndex = gui.Add(w.left);
-    world.m_RightButtonIndex = gui.Add(w.right);
-    world.m_ResetButtonIndex = gui.Add(w.reset);
-    world.m_EnglishRadioIndex = gui.Add(w.englishRadio);
-    world.m_GermanRadioIndex = gui.Add(w.germanRadio);
-    world.m_TurkishRadioIndex = gui.Add(w.turkishRadio);
-    world.m_EnglishLabelIndex = gui.Add(w.englishLabel);
-    world.m_GermanLabelIndex = gui.Add(w.germanLabel);
-    world.m_TurkishLabelIndex = gui.Add(w.turkishLabel);
-    world.m_GridLabelIndex = gui.Add(w.gridLabel);
-    world.m_GridCheckIndex = gui.Add(w.gridCheck);
-    world.m_ArrowsLabelIndex = gui.Add(w.arrowsLabel);
-    world.m_ArrowsCheckIndex = gui.Add(w.arrowsCheck);
-    world.m_SpringModeRadioIndex = gui.Add(w.springRadio);
-    world.m_SpringModeLabelIndex = gui.Add(w.springLabel);
-    world.m_VentilatorModeRadioIndex = gui.Add(w.ventilatorRadio);
-    world.m_VentilatorModeLabelIndex = gui.Add(w.ventilatorLabel);
-    world.m_RestModeRadioIndex = gui.Add(w.restRadio);
-    world.m_RestModeLabelIndex = gui.Add(w.restLabel);
-    world.m_MovementModeRadioIndex = gui.Add(w.movementRadio);
-    world.m_MovementModeLabelIndex = gui.Add(w.movementLabel);
-    world.m_SpringSliderIndex = gui.Add(w.springSlider);
+    for (const WidgetRow& row : kWidgetTable) {
+        world.*row.index = world.m_GUI->Add(row.widget(m_Widgets));
+    }
 }
 
 cArrow* SceneBuilder::MakeArrow(float length, D3DCOLOR color) {

@@ -57,9 +57,30 @@ public:
     // Releases what the world owns, with a log line after each stage.
     void Teardown();
 
+    // The parts the world owns, made by the constructor and released by
+    // Teardown: the widget container, the languages, the scene layer and the
+    // drawables the passes move and draw.
     cGUI* m_GUI = nullptr;
     cLanguageManager* m_LanguageManager = nullptr;
+    cViewport* mainVP = nullptr;
+    cObject2D* m_BallA = nullptr;
+    cObject2D* m_BallB = nullptr;
+    cObject2D* m_Launcher = nullptr;
+    cObject2D* m_Fan = nullptr;
+    cVectorSystem* m_VectorSystem = nullptr;
+    cLine* m_DirectionLine = nullptr;  // owned by the diagram
+    cArrow* m_VelocityArrowA = nullptr;
+    cArrow* m_VelocityArrowB = nullptr;  // owned by the diagram
+    // The two component arrows of the diagram, owned by it.
+    cArrow* m_ComponentArrow = nullptr;
+    cArrow* m_HorizontalArrow = nullptr;
+    // The widgets, sprites and lines of the scene and the language variants:
+    // created once, released together after Teardown's stages.
+    std::vector<cObject*> m_Created;
 
+    // Where the constructor put the language-dependent parts: the language
+    // manager's text and object entries, and the scene layer's indices of the
+    // title and the info screen; the language switch exchanges them.
     int m_SpeedLabelText = 0;
     int m_MassLabelText = 0;
     int m_GridLabelText = 0;
@@ -68,26 +89,18 @@ public:
     int m_VentilatorModeText = 0;
     int m_RestModeText = 0;
     int m_MovementModeText = 0;
-
     int m_StartButtonEntry = 0;
     int m_StopButtonEntry = 0;
     int m_StepButtonEntry = 0;
     int m_ResetButtonEntry = 0;
     int m_TitleEntry = 0;
     int m_InfoScreenEntry = 0;
+    int m_TitleIndex = 0;
+    int m_InfoScreenIndex = 0;
 
-    // 0 spring, 1 ventilator, 2 goal stroke from rest, 3 goal stroke from
-    // movement; 255 until the first pass selects a mode.
-    int m_Mode = 0;
-    cViewport* mainVP = nullptr;
-    float m_StartSpeed = 0.0f;
-    float m_LaunchImpulse = 0.0f;
-    int m_StepFrames = 0;
-    bool m_Running = false;
-    bool m_Stepping = false;
-    bool m_InfoShown = false;
-    bool m_Halted = false;
-
+    // The widgets' container indices, written once by the constructor in
+    // container order (the widget table of simulation.cpp); the passes read
+    // the widgets' states through them.
     int m_StartButtonIndex = 0;
     int m_StopButtonIndex = 0;
     int m_StepButtonIndex = 0;
@@ -120,57 +133,57 @@ public:
     int m_MovementModeLabelIndex = 0;
     int m_SpringSliderIndex = 0;
 
-    int m_TitleIndex = 0;
-    int m_InfoScreenIndex = 0;
-
-    D3DCOLOR m_ArrowColor = 0xFF2233CC;
-    D3DCOLOR m_ComponentColor = 0xFF00FF00;
-    D3DCOLOR m_LaunchedColor = 0xFFFF0000;
-
-    cObject2D* m_BallA = nullptr;
-    cObject2D* m_BallB = nullptr;
-    cObject2D* m_Launcher = nullptr;
-    cObject2D* m_Fan = nullptr;
-    cVectorSystem* m_VectorSystem = nullptr;
-    cLine* m_DirectionLine = nullptr;  // owned by the diagram
-    cArrow* m_VelocityArrowA = nullptr;
-    cArrow* m_VelocityArrowB = nullptr;  // owned by the diagram
-
-    float m_TrailALastX = 1000.0f;
-    float m_TrailALastY = 1000.0f;
-    float m_TrailBLastX = 1000.0f;
-    float m_TrailBLastY = 1000.0f;
-    bool m_Launched = false;
-    bool m_GridShown = false;
-    std::vector<cObject2D*> m_TrailA;
-    std::vector<cObject2D*> m_TrailB;
-    int m_TrailANext = 0;
-    int m_TrailBNext = 0;
-    int m_TrailCount = 80;
-    std::vector<cLine*> m_GridLines;
-    std::vector<cObject2D*> m_Ghosts;
-    int m_GhostNext = 0;
-    int m_GhostCount = 30;
+    // The layout the positions are computed from: set by the constructor and
+    // the mode reset, the spring and the aim changed by the set-up's slider
+    // and the Left and Right events.
     int m_BallAStartX = 20;
     int m_BallAStartY = 70;
     int m_BallBStartX = 20;
     int m_BallBStartY = 370;
     int m_LauncherX = 350;
     int m_LauncherY = 586;
-    std::vector<cLine*> m_SpringLines;
     int m_SpringLength = 100;
     int m_SpringRest = 100;
     int m_SpringWidth = 100;
-    double m_GhostTimer = 0.0;
-    float m_Mass = 2.5f;
     float m_AimAngle = 0.0f;
+    D3DCOLOR m_ArrowColor = 0xFF2233CC;
+    D3DCOLOR m_ComponentColor = 0xFF00FF00;
+    D3DCOLOR m_LaunchedColor = 0xFFFF0000;
 
-    // The widgets, sprites and lines of the scene and the language variants:
-    // created once, released together after Teardown's stages.
-    std::vector<cObject*> m_Created;
-    // The two component arrows of the diagram, owned by it.
-    cArrow* m_ComponentArrow = nullptr;
-    cArrow* m_HorizontalArrow = nullptr;
+    // The run: the chosen experiment and its values, written by the events
+    // and the passes.
+    // 0 spring, 1 ventilator, 2 goal stroke from rest, 3 goal stroke from
+    // movement; 255 until the first pass selects a mode.
+    int m_Mode = 0;
+    float m_StartSpeed = 0.0f;
+    float m_Mass = 2.5f;
+    float m_LaunchImpulse = 0.0f;
+    int m_StepFrames = 0;
+    bool m_Running = false;
+    bool m_Stepping = false;
+    bool m_InfoShown = false;
+    bool m_Halted = false;
+    bool m_Launched = false;
+    bool m_GridShown = false;
+
+    // The traces of a run: trail points and stroboscope images, reused in a
+    // ring, placed by the running passes and hidden by the reset.
+    float m_TrailALastX = 1000.0f;
+    float m_TrailALastY = 1000.0f;
+    float m_TrailBLastX = 1000.0f;
+    float m_TrailBLastY = 1000.0f;
+    std::vector<cObject2D*> m_TrailA;
+    std::vector<cObject2D*> m_TrailB;
+    int m_TrailANext = 0;
+    int m_TrailBNext = 0;
+    int m_TrailCount = 80;
+    std::vector<cObject2D*> m_Ghosts;
+    int m_GhostNext = 0;
+    int m_GhostCount = 30;
+    double m_GhostTimer = 0.0;
+    // The grid and the spring's lines, made by the constructor.
+    std::vector<cLine*> m_GridLines;
+    std::vector<cLine*> m_SpringLines;
 
 private:
     // Releases every object still held, nothing twice; with a log line after
