@@ -14,6 +14,7 @@
 #include "gui/mouse.h"
 #include "platform/win32/window_platform.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace fs = std::filesystem;
 

@@ -28,8 +28,6 @@ inline constexpr int kPassesIntoFlight = 240;
 // The counter frequency the passes are given: with the counter standing
 // still RenderPass keeps the rate it is given.
 inline constexpr int64_t kCounterFrequency = 1;
-// The event of the info button.
-inline constexpr int kInfoEvent = 17;
 
 // A scratch folder, <temp>/<name>-<process id>, holding the picture set as
 // .\Graphics and made the working folder for the life of the object; the

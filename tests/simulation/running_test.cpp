@@ -16,18 +16,11 @@
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 #include "tests/simulation/world_fixture.h"
 
 namespace {
 
-constexpr int kStart = 0;
-constexpr int kStop = 1;
-constexpr int kStep = 2;
-constexpr int kLeft = 5;
-constexpr int kRight = 6;
-constexpr int kEnd = 10;
-constexpr int kReset = 11;
-constexpr int kInfo = 17;
 // Long flights run at a low pass rate, so that they take few passes.
 constexpr double kFlightRate = 25.0;
 
@@ -67,7 +60,7 @@ protected:
 };
 
 TEST_F(RunTest, SetUpScalesBothBallsByTheMassAndSetsBallBOnTheSpring) {
-    ChooseMode(0);
+    ChooseMode(kSpringMode);
     struct Case {
         float mass;
         float scale;
@@ -89,9 +82,9 @@ TEST_F(RunTest, SetUpScalesBothBallsByTheMassAndSetsBallBOnTheSpring) {
 }
 
 TEST_F(RunTest, MovementModeLaunchAddsTheSpringsSpeedUpwardsAtTheLaunchPoint) {
-    ChooseMode(3);
+    ChooseMode(kMovementMode);
     SetSlider(world->m_SpringSliderIndex, 10.0f);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     EXPECT_EQ(world->m_LaunchImpulse, 180.0f);
     ASSERT_GT(PassesUntilLaunched(1000), 0);
     EXPECT_GE(world->m_BallB->m_Position.x, 350.0f);
@@ -102,17 +95,17 @@ TEST_F(RunTest, MovementModeLaunchAddsTheSpringsSpeedUpwardsAtTheLaunchPoint) {
 }
 
 TEST_F(RunTest, RestModeLaunchesInTheEighthPassFromSpringTenAndNotAtAllFromHundred) {
-    ChooseMode(2);
+    ChooseMode(kRestMode);
     SetSlider(world->m_SpringSliderIndex, 10.0f);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     EXPECT_EQ(PassesUntilLaunched(20), 8);
     EXPECT_FLOAT_EQ(world->m_BallB->m_Velocity.y, -72.0f);
     EXPECT_EQ(world->m_BallB->m_Velocity.x, 0.0f);
 
-    world->OnEvent(kReset);
+    world->OnEvent(kResetEvent);
     SetSlider(world->m_SpringSliderIndex, 100.0f);
     const D3DXVECTOR3 start = world->m_BallB->m_Position;
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     EXPECT_EQ(world->m_LaunchImpulse, 0.0f);
     EXPECT_EQ(PassesUntilLaunched(1), 1);
     Passes(50);
@@ -120,9 +113,9 @@ TEST_F(RunTest, RestModeLaunchesInTheEighthPassFromSpringTenAndNotAtAllFromHundr
 }
 
 TEST_F(RunTest, InRestModeTheSpringRelaxesTenAPassFromTheFirstRunningPassToItsRestHeight) {
-    ChooseMode(2);
+    ChooseMode(kRestMode);
     SetSlider(world->m_SpringSliderIndex, 10.0f);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     std::vector<int> lengths;
     for (int i = 0; i < 11; ++i) {
         Pass(kFlightRate);
@@ -132,9 +125,9 @@ TEST_F(RunTest, InRestModeTheSpringRelaxesTenAPassFromTheFirstRunningPassToItsRe
 }
 
 TEST_F(RunTest, InSpringModeTheSpringRelaxesOnlyOnceBallBIsAnEighthOfItsWidthBeforeTheLaunchPoint) {
-    ChooseMode(0);
+    ChooseMode(kSpringMode);
     SetSlider(world->m_SpringSliderIndex, 10.0f);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     Pass();
     // 350 - 94.5 / 8 = 338.1875: just before it the spring waits.
     world->m_BallB->SetPosition(338.0f, world->m_BallB->m_Position.y, 1);
@@ -161,10 +154,10 @@ class LaunchVelocity : public RunTest, public ::testing::WithParamInterface<Laun
 TEST_P(LaunchVelocity, RestModeReplacesTheVelocityTheOthersAddToIt) {
     const LaunchCase& c = GetParam();
     ChooseMode(c.mode);
-    world->OnEvent(kRight);
-    world->OnEvent(kRight);
+    world->OnEvent(kRightEvent);
+    world->OnEvent(kRightEvent);
     SetSlider(world->m_SpringSliderIndex, 10.0f);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     ASSERT_GT(PassesUntilLaunched(1000), 0);
     const double launchX = std::sin(static_cast<double>(world->m_AimAngle)) * 180.0 / 2.5;
     EXPECT_NEAR(world->m_BallB->m_Velocity.x, (c.adds ? 130.0 : 0.0) + launchX, 1e-3);
@@ -172,12 +165,12 @@ TEST_P(LaunchVelocity, RestModeReplacesTheVelocityTheOthersAddToIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LaunchVelocity,
-                         ::testing::Values(LaunchCase{0, true}, LaunchCase{2, false}, LaunchCase{3, true}),
+                         ::testing::Values(LaunchCase{kSpringMode, true}, LaunchCase{kRestMode, false}, LaunchCase{kMovementMode, true}),
                          [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST_F(RunTest, ContactIsTestedBeforeMotionSoTheRunStopsOnePassLater) {
-    ChooseMode(0);
-    world->OnEvent(kStart);
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
     Pass();
     // Ball B straight below ball A, rising: the next pass brings them into contact.
     cObject2D* a = world->m_BallA;
@@ -199,7 +192,7 @@ TEST_F(RunTest, ContactIsTestedBeforeMotionSoTheRunStopsOnePassLater) {
 }
 
 TEST_F(RunTest, BallsTouchOnlyWhenTheCentresAreCloserThanTheSumOfTheRadii) {
-    ChooseMode(0);
+    ChooseMode(kSpringMode);
     // At mass 2.5 the 126-pixel pictures are 94.5 pixels wide: radii
     // trunc((94.5 - 0.75 * 7) / 2) = 44 for ball A and trunc((94.5 - 0.75 * 6) / 2) = 45
     // for ball B, 89 in all.
@@ -228,8 +221,8 @@ class EndOfRun : public RunTest, public ::testing::WithParamInterface<EndCase> {
 
 TEST_P(EndOfRun, EndsWhenBallBReachesBallAsPathOrLeavesTheField) {
     const EndCase& c = GetParam();
-    ChooseMode(0);
-    world->OnEvent(kStart);
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
     Pass();
     world->m_BallA->SetPosition(20, 70, 1);
     world->m_BallB->SetPosition(c.ballBX, c.ballBY, 1);
@@ -249,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Conditions, EndOfRun,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunTest, BallAPastTheFieldFreezesThePhysicsWhileTheRunStaysOn) {
-    ChooseMode(0);
-    world->OnEvent(kStart);
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
     Pass();
     world->m_BallA->SetPosition(1024.5f, 70, 1);
     const D3DXVECTOR3 b = world->m_BallB->m_Position;
@@ -261,18 +254,18 @@ TEST_F(RunTest, BallAPastTheFieldFreezesThePhysicsWhileTheRunStaysOn) {
 }
 
 TEST_F(RunTest, StartAfterStopResumesWithoutASecondLaunch) {
-    ChooseMode(3);
+    ChooseMode(kMovementMode);
     SetSlider(world->m_SpringSliderIndex, 10.0f);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     ASSERT_GT(PassesUntilLaunched(1000), 0);
     Passes(3);
-    world->OnEvent(kStop);
+    world->OnEvent(kStopEvent);
     Pass();
     const D3DXVECTOR3 stopped = world->m_BallB->m_Position;
     const D3DXVECTOR3 velocity = world->m_BallB->m_Velocity;
     Passes(5);
     EXPECT_EQ(world->m_BallB->m_Position, stopped);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     EXPECT_TRUE(world->m_Halted);
     Pass();
     // Moved on from where it stopped, with the velocity of the first launch.
@@ -281,22 +274,22 @@ TEST_F(RunTest, StartAfterStopResumesWithoutASecondLaunch) {
 }
 
 TEST_F(RunTest, StartWhileRunningStampsAStroboscopePairInTheNextPass) {
-    ChooseMode(0);
-    world->OnEvent(kStart);
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
     Pass();
     EXPECT_EQ(world->m_GhostNext, 2);
     Passes(10);
     EXPECT_EQ(world->m_GhostNext, 2);
-    world->OnEvent(kStart);
+    world->OnEvent(kStartEvent);
     Pass();
     EXPECT_EQ(world->m_GhostNext, 4);
     EXPECT_TRUE(world->m_Ghosts[3]->m_Visible);
 }
 
 TEST_F(RunTest, StepRunsATenthOfASecondOfPassesAndLeavesTheWorldHalted) {
-    ChooseMode(0);
+    ChooseMode(kSpringMode);
     const float x0 = world->m_BallA->m_Position.x;
-    world->OnEvent(kStep);
+    world->OnEvent(kStepEvent);
     // At 100 passes per second a step ends in the pass whose count reaches 10.
     int passes = 0;
     while (world->m_Running && passes < 100) {
@@ -308,65 +301,65 @@ TEST_F(RunTest, StepRunsATenthOfASecondOfPassesAndLeavesTheWorldHalted) {
     EXPECT_FALSE(world->m_Stepping);
     EXPECT_EQ(world->m_StepFrames, 0);
     EXPECT_NEAR(world->m_BallA->m_Position.x, x0 + 11 * 1.3f, 1e-3);
-    world->OnEvent(kStep);
+    world->OnEvent(kStepEvent);
     EXPECT_TRUE(RunUntilHalted(100));
     EXPECT_NEAR(world->m_BallA->m_Position.x, x0 + 22 * 1.3f, 1e-3);
 }
 
 TEST_F(RunTest, LeftAndRightStepTheAimBetweenMinusAndPlusPointFourOnlyInSetUp) {
-    ChooseMode(0);
+    ChooseMode(kSpringMode);
     const float left[] = {-0.1f, -0.2f, -0.3f, -0.4f, -0.4f};
     for (float expected : left) {
-        world->OnEvent(kLeft);
+        world->OnEvent(kLeftEvent);
         EXPECT_FLOAT_EQ(world->m_AimAngle, expected);
     }
-    for (int i = 0; i < 10; ++i) world->OnEvent(kRight);
+    for (int i = 0; i < 10; ++i) world->OnEvent(kRightEvent);
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
     EXPECT_EQ(world->m_Fan->m_Scale.x, 1.0f);
 
-    world->OnEvent(kStart);
-    world->OnEvent(kLeft);
+    world->OnEvent(kStartEvent);
+    world->OnEvent(kLeftEvent);
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
-    world->OnEvent(kStop);
-    world->OnEvent(kLeft);
+    world->OnEvent(kStopEvent);
+    world->OnEvent(kLeftEvent);
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
 }
 
 TEST_F(RunTest, BeforeTheFirstPassChoosesAModeLeftAndRightAimNothing) {
-    ASSERT_EQ(world->m_Mode, 255);
-    world->OnEvent(kLeft);
+    ASSERT_EQ(world->m_Mode, kNoMode);
+    world->OnEvent(kLeftEvent);
     EXPECT_EQ(world->m_AimAngle, 0.0f);
-    world->OnEvent(kRight);
-    world->OnEvent(kRight);
+    world->OnEvent(kRightEvent);
+    world->OnEvent(kRightEvent);
     EXPECT_EQ(world->m_AimAngle, 0.0f);
     EXPECT_EQ(world->m_Fan->m_Scale.x, 1.0f);
     // Once the first pass has chosen spring mode they aim again.
     Pass();
-    world->OnEvent(kRight);
+    world->OnEvent(kRightEvent);
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.1f);
 }
 
 TEST_F(RunTest, InVentilatorModeLeftAndRightWidenTheFanAlsoDuringARun) {
-    ChooseMode(1);
-    world->OnEvent(kStart);
+    ChooseMode(kVentilatorMode);
+    world->OnEvent(kStartEvent);
     Pass();
     const float aim = world->m_AimAngle;
     std::vector<float> widths;
     for (int i = 0; i < 8; ++i) {
-        world->OnEvent(kRight);
+        world->OnEvent(kRightEvent);
         widths.push_back(world->m_Fan->m_Scale.x);
     }
     EXPECT_FLOAT_EQ(widths[4], 1.5f);
     EXPECT_EQ(widths[5], widths[4]);
-    for (int i = 0; i < 15; ++i) world->OnEvent(kLeft);
+    for (int i = 0; i < 15; ++i) world->OnEvent(kLeftEvent);
     EXPECT_FLOAT_EQ(world->m_Fan->m_Scale.x, 0.5f);
     EXPECT_EQ(world->m_Fan->m_Scale.y, 1.0f);
     EXPECT_EQ(world->m_AimAngle, aim);
 }
 
 TEST_F(RunTest, TrailPointsMarkEveryFortyPixelsAndStroboscopePairsEveryOneAndAHalfSeconds) {
-    ChooseMode(0);
-    world->OnEvent(kStart);
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
     Pass();
     // The first running pass places a point for each ball and the first pair.
     EXPECT_EQ(world->m_TrailANext, 1);
@@ -397,8 +390,8 @@ TEST_F(RunTest, TrailPointsMarkEveryFortyPixelsAndStroboscopePairsEveryOneAndAHa
 }
 
 TEST_F(RunTest, BallBLeavesAPointFortyPixelsAwayInAnyDirection) {
-    ChooseMode(0);
-    world->OnEvent(kStart);
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
     Pass();
     ASSERT_EQ(world->m_TrailBNext, 1);
     world->m_BallA->m_Velocity = D3DXVECTOR3(0, 0, 0);
@@ -422,8 +415,8 @@ TEST_F(RunTest, BallBLeavesAPointFortyPixelsAwayInAnyDirection) {
 }
 
 TEST_F(RunTest, ABallThatMovesLessThanFortyPixelsLeavesNoFurtherPoints) {
-    ChooseMode(2);  // both balls wait
-    world->OnEvent(kStart);
+    ChooseMode(kRestMode);  // both balls wait
+    world->OnEvent(kStartEvent);
     Passes(100, kFlightRate);
     EXPECT_EQ(world->m_TrailANext, 1);
     EXPECT_EQ(world->m_TrailBNext, 1);
@@ -508,8 +501,8 @@ D3DXVECTOR3 FanFlight(cSimulation* world, double rate, float* vy) {
 }
 
 TEST_F(RunTest, TheFansPushIsTheSameAtAnyPassRate) {
-    ChooseMode(1);
-    world->OnEvent(kStart);
+    ChooseMode(kVentilatorMode);
+    world->OnEvent(kStartEvent);
     Pass();
     float slowVy = 0;
     float fastVy = 0;
@@ -525,8 +518,8 @@ TEST_F(RunTest, TheFansPushIsTheSameAtAnyPassRate) {
 }
 
 TEST_F(RunTest, TheFirstPassWithoutAMeasuredRateMovesAndPushesNothing) {
-    ChooseMode(1);
-    world->OnEvent(kStart);
+    ChooseMode(kVentilatorMode);
+    world->OnEvent(kStartEvent);
     world->m_BallB->SetPosition(300, 400, 1);
     for (double rate : {0.0, std::nan(""), HUGE_VAL}) {
         g_frameRate = rate;
@@ -546,7 +539,7 @@ std::vector<bool> Visibility(cSimulation* world) {
 }
 
 TEST_F(RunTest, TheInfoScreenHidesTheExperimentAndLeavingRestoresIt) {
-    ChooseMode(0);
+    ChooseMode(kSpringMode);
     ClickWidget(world->m_GridCheckIndex);
     Pass();
     ASSERT_TRUE(world->m_GridShown);
@@ -579,20 +572,20 @@ TEST_F(RunTest, EndWithTheInfoScreenShownOnlyClosesItAndASecondEndQuits) {
     Pass();
     WPARAM code = 99;
     ASSERT_FALSE(WmQuitPosted(&code));
-    world->OnEvent(kInfo);
-    world->OnEvent(kEnd);
+    world->OnEvent(kInfoEvent);
+    world->OnEvent(kEndEvent);
     EXPECT_FALSE(world->m_InfoShown);
     EXPECT_FALSE(SceneObject(world->m_InfoScreenIndex)->m_Visible);
     EXPECT_TRUE(Widget(world->m_StartButtonIndex)->m_Visible);
     EXPECT_FALSE(WmQuitPosted(&code));
-    world->OnEvent(kEnd);
+    world->OnEvent(kEndEvent);
     EXPECT_TRUE(WmQuitPosted(&code));
     EXPECT_EQ(code, 0u);
 }
 
 TEST_F(RunTest, KeysChangeNothing) {
-    ChooseMode(0);
-    world->OnEvent(kStart);
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
     Pass();
     const D3DXVECTOR3 a = world->m_BallA->m_Position;
     const float aim = world->m_AimAngle;
@@ -604,7 +597,7 @@ TEST_F(RunTest, KeysChangeNothing) {
     EXPECT_FALSE(world->m_Halted || world->m_Stepping || world->m_InfoShown);
     EXPECT_EQ(world->m_BallA->m_Position, a);
     EXPECT_EQ(world->m_AimAngle, aim);
-    EXPECT_EQ(world->m_Mode, 0);
+    EXPECT_EQ(world->m_Mode, kSpringMode);
 }
 
 // Frames of a run in each mode, with the arrows and the diagram on.
@@ -615,20 +608,20 @@ TEST_P(RunFrames, SetUpMidFlightAndEndLookAsBefore) {
     ChooseMode(mode);
     ClickWidget(world->m_ArrowsCheckIndex);
     ClickWidget(world->m_GridCheckIndex);
-    world->OnEvent(kRight);
+    world->OnEvent(kRightEvent);
     SetSlider(world->m_SpringSliderIndex, 30.0f);
     Pass();
     const std::string name = "mode" + std::to_string(mode);
     ExpectFrameMatches(name + "_setup");
-    world->OnEvent(kStart);
-    Passes(mode == 2 ? 10 : 75, kFlightRate);
+    world->OnEvent(kStartEvent);
+    Passes(mode == kRestMode ? 10 : 75, kFlightRate);
     ExpectFrameMatches(name + "_flight");
     ASSERT_TRUE(RunUntilHalted(3000, kFlightRate));
     Pass();
     ExpectFrameMatches(name + "_end");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RunFrames, ::testing::Values(0, 1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Modes, RunFrames, ::testing::Values(kSpringMode, kVentilatorMode, kRestMode, kMovementMode),
                          [](const auto& info) { return "Mode" + std::to_string(info.param); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
 #include "simulation/vector_system.h"
+#include "simulation/world_ids.h"
 #include "tests/simulation/world_fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(WorldTest, ConstructionFillsBothContainersInTheirOrder) {
     EXPECT_EQ(world->mainVP->m_Count, 239);
     EXPECT_EQ(world->m_TitleIndex, 0);
     EXPECT_EQ(world->m_InfoScreenIndex, 1);
-    EXPECT_EQ(world->m_Mode, 255);
+    EXPECT_EQ(world->m_Mode, kNoMode);
     EXPECT_EQ(world->m_GUI->m_Callback, &EventCallback);
     EXPECT_EQ(g_eventWorld, world);
 
@@ -255,7 +256,7 @@ TEST_P(ModeReset, ShowsTheModesObjectsAndPlacesTheBalls) {
     const ResetCase& c = GetParam();
     // A run with traces and a launch, then the reset.
     Pass();
-    world->OnEvent(0);
+    world->OnEvent(kStartEvent);
     Passes(30);
     world->m_Launched = true;
     world->m_Halted = true;
@@ -289,12 +290,12 @@ TEST_P(ModeReset, ShowsTheModesObjectsAndPlacesTheBalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeReset,
-                         ::testing::Values(ResetCase{0, 2.5f, 20, 20, true, false, true},
-                                           ResetCase{1, 2.5f, 20, 20, false, true, false},
-                                           ResetCase{2, 2.5f, 353, 353, true, false, true},
-                                           ResetCase{2, 5.0f, 328, 328, true, false, true},
-                                           ResetCase{2, 0.5f, 373, 373, true, false, true},
-                                           ResetCase{3, 2.5f, 353, 20, true, false, true}),
+                         ::testing::Values(ResetCase{kSpringMode, 2.5f, 20, 20, true, false, true},
+                                           ResetCase{kVentilatorMode, 2.5f, 20, 20, false, true, false},
+                                           ResetCase{kRestMode, 2.5f, 353, 353, true, false, true},
+                                           ResetCase{kRestMode, 5.0f, 328, 328, true, false, true},
+                                           ResetCase{kRestMode, 0.5f, 373, 373, true, false, true},
+                                           ResetCase{kMovementMode, 2.5f, 353, 20, true, false, true}),
                          [](const auto& info) {
                              return "Mode" + std::to_string(info.param.mode) + "Mass" +
                                     std::to_string(static_cast<int>(info.param.mass * 10));
