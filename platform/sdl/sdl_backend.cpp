@@ -10,6 +10,11 @@
 // thread-safe. Every SDL call of this file is made under one mutex, so the
 // event pumping of the main thread and a Present of another thread never
 // meet inside SDL.
+//
+// Fit. A window larger than the display's usable area (less the frame, once
+// a window manager has put one around it) is placed and shrunk to fit with
+// its aspect kept; the program sees the smaller client area, and the picture
+// is scaled into it with a linear filter so that thin strokes of text stay.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +28,7 @@
 #include "platform/win32/png_file.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/win32/text_encoding.h"
+#include "platform/win32/window_fit.h"
 
 namespace platform::win32 {
 namespace {
@@ -53,8 +59,12 @@ public:
         }
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (placement.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        m_window = SDL_CreateWindow(Utf8FromWindows1252(placement.title).c_str(), placement.clientX, placement.clientY,
-                                    placement.clientWidth, placement.clientHeight, flags);
+        m_requested = ScreenRect{placement.clientX, placement.clientY, placement.clientWidth, placement.clientHeight};
+        // No frame is known before the window is shown.
+        m_fitFrame = FrameSize{};
+        const ScreenRect fitted = FitClientArea(m_requested, UsableBounds(), m_fitFrame);
+        m_window = SDL_CreateWindow(Utf8FromWindows1252(placement.title).c_str(), fitted.x, fitted.y, fitted.width,
+                                    fitted.height, flags);
         if (!m_window) {
             std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
             StopVideo();
@@ -72,6 +82,7 @@ public:
         if (!m_window) return;
         if (visible) {
             SDL_ShowWindow(m_window);
+            FitToFrameLocked();
         } else {
             SDL_HideWindow(m_window);
         }
@@ -207,10 +218,46 @@ private:
         m_videoStarted = false;
     }
 
+    // The usable area of the display that holds the requested client
+    // origin (the first display when none does).
+    ScreenRect UsableBounds() const {
+        const SDL_Point origin = {m_requested.x, m_requested.y};
+        int display = SDL_GetPointDisplayIndex(&origin);
+        if (display < 0) display = 0;
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return ScreenRect{};
+        return ScreenRect{usable.x, usable.y, usable.w, usable.h};
+    }
+
+    // The frame the window manager has put around the window; none without
+    // a window manager or before it has decorated the window.
+    FrameSize WindowFrame() const {
+        FrameSize frame;
+        if (SDL_GetWindowBordersSize(m_window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+            return FrameSize{};
+        }
+        return frame;
+    }
+
+    // Fits the window again once its frame is known (or has changed).
+    void FitToFrameLocked() {
+        if (!m_window) return;
+        const FrameSize frame = WindowFrame();
+        if (frame == m_fitFrame) return;
+        m_fitFrame = frame;
+        const ScreenRect fitted = FitClientArea(m_requested, UsableBounds(), frame);
+        SDL_SetWindowSize(m_window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(m_window, fitted.x, fitted.y);
+    }
+
     void CloseLocked() {
         if (m_frame) {
             SDL_FreeSurface(m_frame);
             m_frame = nullptr;
+        }
+        if (m_scaled) {
+            SDL_FreeSurface(m_scaled);
+            m_scaled = nullptr;
         }
         if (m_window) {
             SDL_DestroyWindow(m_window);
@@ -251,9 +298,37 @@ private:
         if (!m_frame || !m_window) return true;
         SDL_Surface* target = SDL_GetWindowSurface(m_window);
         if (!target) return false;
-        SDL_Rect whole = {0, 0, target->w, target->h};
-        if (SDL_BlitScaled(m_frame, nullptr, target, &whole) != 0) return false;
+        if (!DrawFrameInto(target)) return false;
         return SDL_UpdateWindowSurface(m_window) == 0;
+    }
+
+    // A picture of the client's size is copied; any other size is scaled
+    // with a linear filter. That filter needs both surfaces in one pixel
+    // format, so a window surface of another format gets the picture scaled
+    // in the picture's format first and then converted.
+    bool DrawFrameInto(SDL_Surface* target) {
+        if (target->w == m_frame->w && target->h == m_frame->h) {
+            return SDL_BlitSurface(m_frame, nullptr, target, nullptr) == 0;
+        }
+        if (target->format->format == m_frame->format->format) {
+            return SDL_SoftStretchLinear(m_frame, nullptr, target, nullptr) == 0;
+        }
+        SDL_Surface* scaled = ScaledSurface(target->w, target->h);
+        if (!scaled || SDL_SoftStretchLinear(m_frame, nullptr, scaled, nullptr) != 0) return false;
+        return SDL_BlitSurface(scaled, nullptr, target, nullptr) == 0;
+    }
+
+    // The kept surface for a scaled picture in the picture's format.
+    SDL_Surface* ScaledSurface(int width, int height) {
+        if (m_scaled && (m_scaled->w != width || m_scaled->h != height)) {
+            SDL_FreeSurface(m_scaled);
+            m_scaled = nullptr;
+        }
+        if (!m_scaled) {
+            m_scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_frame->format->format);
+            if (m_scaled) SDL_SetSurfaceBlendMode(m_scaled, SDL_BLENDMODE_NONE);
+        }
+        return m_scaled;
     }
 
     InputEvent Activation(WORD state) const {
@@ -285,8 +360,10 @@ private:
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                // The picture is shown again at once, scaled to the new size,
+                // A window manager may have framed the window by now. The
+                // picture is shown again at once, scaled to the new size,
                 // even while the program renders nothing (inactive window).
+                FitToFrameLocked();
                 if (!m_minimised) ShowFrame();
                 event->kind = InputKind::Paint;
                 return true;
@@ -347,6 +424,9 @@ private:
     SDL_Window* m_window = nullptr;
     Uint32 m_windowId = 0;
     SDL_Surface* m_frame = nullptr;
+    SDL_Surface* m_scaled = nullptr;
+    ScreenRect m_requested;
+    FrameSize m_fitFrame;
     bool m_minimised = false;
     std::atomic<bool> m_minimisedUnseen{false};
     POINT m_cursor = {0, 0};
