@@ -1,17 +1,22 @@
 // The program in a real window: starts the brelk executable on the X display
-// named by DISPLAY in a scratch folder with the committed picture set, waits
-// for the set-up screen, clicks Start with xdotool at its screen position,
-// sees from two screenshots (ImageMagick's import) that ball A has moved,
-// then sends the window the close request of its close box and checks the
-// exit code and the last lines of Log.txt. Prints each check; the exit code
-// is 0 only when all passed. run_under_xvfb.sh starts the display.
+// named by DISPLAY in a scratch folder with the committed picture set, checks
+// that the whole client area lies on the screen with the picture's aspect,
+// waits for the set-up screen and compares it with the program's headless
+// set-up frame scaled linearly to the client size, clicks Start with xdotool
+// at its scaled screen position, sees from two screenshots (ImageMagick's
+// import) that ball A has moved, then sends the window the close request of
+// its close box and checks the exit code and the last lines of Log.txt.
+// Prints each check; the exit code is 0 only when all passed.
+// run_under_xvfb.sh starts the display (of any size).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,13 +36,21 @@ namespace fs = std::filesystem;
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr auto kPollPause = std::chrono::milliseconds(50);
 
-// The Start button's middle and ball A's start square, client pixels.
+// The Start button's middle and ball A's start square, picture pixels.
+constexpr int kPictureWidth = 1024;
+constexpr int kPictureHeight = 768;
 constexpr int kStartX = 765;
 constexpr int kStartY = 618;
 constexpr int kBallLeft = 20;
 constexpr int kBallTop = 70;
 constexpr int kBallSize = 90;
-constexpr int kBallArea = kBallSize * kBallSize;
+constexpr int kBallRowLength = 900;
+
+// The screen's set-up picture against the scaled headless one: a channel
+// may differ by this much (rounding of the two filters), and only this
+// share of the pixels by more.
+constexpr int kChannelTolerance = 8;
+constexpr double kMaxDifferentFraction = 0.002;
 
 int g_failures = 0;
 
@@ -116,6 +129,98 @@ struct ScreenPicture {
     int height = 0;
 };
 
+// The client area on the screen.
+struct ClientArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+bool ClientGeometry(Display* display, Window window, ClientArea* client) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    client->width = attributes.width;
+    client->height = attributes.height;
+    return ClientOrigin(display, window, &client->x, &client->y);
+}
+
+// A picture position or length in client pixels.
+int ToClient(int picture, int clientSize, int pictureSize) { return picture * clientSize / pictureSize; }
+
+// A rectangle of the picture in client pixels.
+struct ClientBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+ClientBox ScaledBox(const ClientArea& client, int x, int y, int width, int height) {
+    return ClientBox{ToClient(x, client.width, kPictureWidth), ToClient(y, client.height, kPictureHeight),
+                     ToClient(width, client.width, kPictureWidth), ToClient(height, client.height, kPictureHeight)};
+}
+
+int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// Bilinear downscale (or upscale) with pixel centres mapped onto each other:
+// target pixel (x, y) samples the source at ((x + 0.5) * sw / tw - 0.5, ...),
+// clamped at the edges.
+ScreenPicture ScaleLinear(const ScreenPicture& source, int width, int height) {
+    ScreenPicture scaled;
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels.resize(static_cast<size_t>(width) * height);
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, source.width - 1);
+        y = std::clamp(y, 0, source.height - 1);
+        return source.pixels[static_cast<size_t>(y) * source.width + x];
+    };
+    for (int y = 0; y < height; ++y) {
+        const double sy = (y + 0.5) * source.height / height - 0.5;
+        const int y0 = static_cast<int>(std::floor(sy));
+        const double fy = sy - y0;
+        for (int x = 0; x < width; ++x) {
+            const double sx = (x + 0.5) * source.width / width - 0.5;
+            const int x0 = static_cast<int>(std::floor(sx));
+            const double fx = sx - x0;
+            uint32_t pixel = 0xFF000000u;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const double top = Channel(at(x0, y0), shift) * (1 - fx) + Channel(at(x0 + 1, y0), shift) * fx;
+                const double bottom =
+                    Channel(at(x0, y0 + 1), shift) * (1 - fx) + Channel(at(x0 + 1, y0 + 1), shift) * fx;
+                const int value = static_cast<int>(std::lround(top * (1 - fy) + bottom * fy));
+                pixel |= static_cast<uint32_t>(value) << shift;
+            }
+            scaled.pixels[static_cast<size_t>(y) * width + x] = pixel;
+        }
+    }
+    return scaled;
+}
+
+// The share of the client area's pixels on the screen that differ from the
+// expected picture by more than the tolerance in some channel.
+double DifferentFraction(const ScreenPicture& screen, const ClientArea& client, const ScreenPicture& expected) {
+    int different = 0;
+    int largest = 0;
+    for (int y = 0; y < client.height; ++y) {
+        for (int x = 0; x < client.width; ++x) {
+            const uint32_t seen = screen.pixels[static_cast<size_t>(client.y + y) * screen.width + client.x + x];
+            const uint32_t wanted = expected.pixels[static_cast<size_t>(y) * expected.width + x];
+            int difference = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                difference = std::max(difference, std::abs(Channel(seen, shift) - Channel(wanted, shift)));
+            }
+            largest = std::max(largest, difference);
+            different += difference > kChannelTolerance ? 1 : 0;
+        }
+    }
+    const double fraction = static_cast<double>(different) / (static_cast<double>(client.width) * client.height);
+    std::printf("%d pixels (%.4f %%) differ by more than %d from the scaled headless frame; largest difference %d\n",
+                different, 100.0 * fraction, kChannelTolerance, largest);
+    return fraction;
+}
+
 bool TakeScreenshot(const fs::path& path, ScreenPicture* screen) {
     if (!Run("import -window root " + path.string())) return false;
     std::string error;
@@ -129,15 +234,26 @@ bool IsBallPixel(uint32_t pixel) {
     return r >= 150 && r - g >= 80 && b < 100;
 }
 
-// Ball pixels in the client rectangle [x0, x0 + w) x [y0, y0 + h).
-int BallPixels(const ScreenPicture& screen, int originX, int originY, int x0, int y0, int w, int h) {
+// Ball pixels in a box of the client area.
+int BallPixels(const ScreenPicture& screen, const ClientArea& client, const ClientBox& box) {
     int count = 0;
-    for (int y = originY + y0; y < originY + y0 + h && y < screen.height; ++y) {
-        for (int x = originX + x0; x < originX + x0 + w && x < screen.width; ++x) {
+    for (int y = client.y + box.y; y < client.y + box.y + box.height && y < screen.height; ++y) {
+        for (int x = client.x + box.x; x < client.x + box.x + box.width && x < screen.width; ++x) {
             count += IsBallPixel(screen.pixels[static_cast<size_t>(y) * screen.width + x]) ? 1 : 0;
         }
     }
     return count;
+}
+
+// The program's set-up frame on the scripted headless window layer.
+bool HeadlessSetupFrame(const fs::path& folder, ScreenPicture* frame) {
+    fs::create_directories(folder);
+    fs::create_directory_symlink(BRELK_GRAPHICS_DIR, folder / "Graphics");
+    std::ofstream(folder / "setup.txt") << "wait 1\nscreenshot setup.png\nclose\n";
+    if (!Run("cd '" + folder.string() + "' && BRELK_SCRIPT=setup.txt '" BRELK_PROGRAM "'")) return false;
+    std::string error;
+    return platform::win32::ReadPngFile((folder / "setup.png").string(), &frame->pixels, &frame->width,
+                                        &frame->height, &error);
 }
 
 pid_t StartProgram(const fs::path& folder) {
@@ -186,23 +302,45 @@ int main() {
 
     Window window = 0;
     Check(WaitFor([&] { return (window = FindProgramWindow(display)) != 0; }), "window \"Brelk\" mapped");
-    int originX = 0;
-    int originY = 0;
-    Check(window && ClientOrigin(display, window, &originX, &originY), "client origin on the screen");
-    std::printf("client area at (%d, %d)\n", originX, originY);
+    ClientArea client;
+    Check(window && ClientGeometry(display, window, &client), "client area on the screen");
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    std::printf("client area at (%d, %d), %d x %d, on a screen of %d x %d\n", client.x, client.y, client.width,
+                client.height, screenWidth, screenHeight);
+    Check(client.x >= 0 && client.y >= 0 && client.x + client.width <= screenWidth &&
+              client.y + client.height <= screenHeight && client.width > 0 && client.height > 0,
+          "the whole client area lies on the screen");
+    // height / width against 768 / 1024 within half a pixel of height.
+    const long aspectError = std::labs(static_cast<long>(client.height) * kPictureWidth -
+                                       static_cast<long>(client.width) * kPictureHeight);
+    Check(2 * aspectError <= kPictureWidth, "the client area has the picture's aspect");
+
+    const ClientBox ballStart = ScaledBox(client, kBallLeft, kBallTop, kBallSize, kBallSize);
+    const ClientBox ballRow = ScaledBox(client, kBallLeft + kBallSize, kBallTop, kBallRowLength, kBallSize);
+    const int ballArea = ballStart.width * ballStart.height;
 
     // The set-up screen: ball A stands at its start once loading is over.
     ScreenPicture before;
     const fs::path beforePath = folder / "before.png";
     Check(WaitFor([&] {
-              return TakeScreenshot(beforePath, &before) &&
-                     BallPixels(before, originX, originY, kBallLeft, kBallTop, kBallSize, kBallSize) >
-                         kBallArea / 2;
+              return TakeScreenshot(beforePath, &before) && BallPixels(before, client, ballStart) > ballArea / 2;
           }),
           "the set-up screen shows ball A at its start");
 
-    Check(Run("xdotool mousemove --sync " + std::to_string(originX + kStartX) + " " +
-              std::to_string(originY + kStartY)),
+    ScreenPicture headless;
+    Check(HeadlessSetupFrame(folder / "headless", &headless) && headless.width == kPictureWidth &&
+              headless.height == kPictureHeight,
+          "the headless set-up frame");
+    if (headless.width == kPictureWidth && before.width == screenWidth && before.height == screenHeight) {
+        const ScreenPicture expected = ScaleLinear(headless, client.width, client.height);
+        Check(DifferentFraction(before, client, expected) <= kMaxDifferentFraction,
+              "the screen shows the headless set-up frame scaled linearly to the client area");
+    }
+
+    const int startX = client.x + ToClient(kStartX, client.width, kPictureWidth);
+    const int startY = client.y + ToClient(kStartY, client.height, kPictureHeight);
+    Check(Run("xdotool mousemove --sync " + std::to_string(startX) + " " + std::to_string(startY)),
           "xdotool mousemove to Start");
     Check(Run("xdotool click 1"), "xdotool click on Start");
 
@@ -210,11 +348,8 @@ int main() {
     ScreenPicture after;
     const fs::path afterPath = folder / "after.png";
     Check(WaitFor([&] {
-              return TakeScreenshot(afterPath, &after) &&
-                     BallPixels(after, originX, originY, kBallLeft, kBallTop, kBallSize, kBallSize) <
-                         kBallArea / 20 &&
-                     BallPixels(after, originX, originY, kBallLeft + kBallSize, kBallTop, 900, kBallSize) >
-                         kBallArea / 2;
+              return TakeScreenshot(afterPath, &after) && BallPixels(after, client, ballStart) < ballArea / 20 &&
+                     BallPixels(after, client, ballRow) > ballArea / 2;
           }),
           "the second screenshot shows ball A moved to the right");
 
