@@ -10,7 +10,7 @@
 
 #include "core/globals.h"
 #include "app/main_loop.h"
-#include "bench/program_passes.h"
+#include "tests/support/headless_program.h"
 #include "simulation/simulation.h"
 
 namespace {

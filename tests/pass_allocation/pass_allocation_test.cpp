@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "bench/program_passes.h"
+#include "tests/support/headless_program.h"
 #include "device/directx.h"
 #include "simulation/simulation.h"
 
