@@ -119,14 +119,19 @@ bool GlPeer::Ask(const std::string& line, std::string* answer) {
     return true;
 }
 
-double GlPeer::Frames(const std::string& workload, int frames) {
+double GlPeer::Frames(const std::string& workload, int frames, double* cpu) {
     std::string answer;
     if (!Ask("frames " + workload + " " + std::to_string(frames), &answer)) {
         return -1.0;
     }
     char* end = nullptr;
     const double seconds = std::strtod(answer.c_str(), &end);
-    return end != answer.c_str() ? seconds : -1.0;
+    if (end == answer.c_str()) {
+        return -1.0;
+    }
+    char* cpuEnd = nullptr;
+    *cpu = std::strtod(end, &cpuEnd);
+    return cpuEnd != end ? seconds : -1.0;
 }
 
 std::vector<uint32_t> GlPeer::Picture(const std::string& workload, const std::string& path, size_t pixelCount) {

@@ -21,8 +21,9 @@ public:
     // OpenGL; *renderer names the renderer the peer got.
     bool Start(const std::string& program, const std::string& sceneFile, bool singleThread, std::string* renderer,
                std::string* error);
-    // Seconds the peer took for the frames, or a negative value on failure.
-    double Frames(const std::string& workload, int frames);
+    // Seconds the peer took for the frames, or a negative value on failure;
+    // *cpu the processor seconds of all the peer's threads meanwhile.
+    double Frames(const std::string& workload, int frames, double* cpu);
     // One frame's pixels, 0xAARRGGBB rows from the top; empty on failure.
     std::vector<uint32_t> Picture(const std::string& workload, const std::string& path, size_t pixelCount);
 

@@ -4,7 +4,10 @@
 // LP_NUM_THREADS=0; the clear is also set against a plain memset of the same
 // buffer. Repetitions of all of these are interleaved in random order (the
 // machines change speed in phases), and the table at the end gives the
-// medians and the ratios. The peer's picture of each workload is compared
+// medians and the ratios, in wall time and in processor time summed over all
+// threads of the process that drew (ours, or the peer's with llvmpipe's
+// threads), and our time over the floor of a frame's work (a memset and one
+// full-frame blend, bench/floor.h). The peer's picture of each workload is compared
 // with ours first: a workload whose pictures differ by more than half a level
 // per channel on average shows no ratio.
 //
@@ -27,7 +30,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/floor.h"
 #include "bench/gl_peer_client.h"
+#include "bench/process_time.h"
 #include "bench/program_passes.h"
 #include "bench/scene_file.h"
 #include "bench/workloads.h"
@@ -46,6 +51,8 @@ const char* const kOurs = "brelk";
 const char* const kPeer = "llvmpipe";
 const char* const kPeerOneThread = "llvmpipe_1thread";
 const char* const kMemset = "memset";
+const char* const kFloor = "floor";
+const char* const kCpuCounter = "cpu";
 
 // Mean absolute difference per colour channel (alpha left out: our target
 // has none).
@@ -62,7 +69,8 @@ double MeanDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
     return sum / (double(a.size()) * 3.0);
 }
 
-// Keeps the median of every benchmark while printing as usual.
+// Keeps the median of every benchmark while printing as usual: wall time,
+// and processor time where the benchmark counts it.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -70,11 +78,21 @@ public:
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                const auto cpu = run.counters.find(kCpuCounter);
+                if (cpu != run.counters.end()) {
+                    cpuMedians[run.run_name.function_name] = cpu->second.value * 1e3;
+                }
             }
         }
     }
-    std::map<std::string, double> medians;  // milliseconds
+    std::map<std::string, double> medians;     // milliseconds
+    std::map<std::string, double> cpuMedians;  // processor milliseconds per frame
 };
+
+// Processor seconds per iteration, for the table.
+benchmark::Counter CpuCounter(double seconds) {
+    return benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+}
 
 struct Peers {
     std::unique_ptr<GlPeer> all;
@@ -107,9 +125,11 @@ bool StartPeers(const std::string& sceneFile, Peers* peers) {
 void RegisterOurs(const std::string& name, const Workload& workload) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [&workload](benchmark::State& state) {
+                                     const double start = ProcessCpuSeconds();
                                      for (auto _ : state) {
                                          workload.frame();
                                      }
+                                     state.counters[kCpuCounter] = CpuCounter(ProcessCpuSeconds() - start);
                                  })
         ->Unit(benchmark::kMillisecond)
         ->MinTime(kMinTime);
@@ -118,14 +138,18 @@ void RegisterOurs(const std::string& name, const Workload& workload) {
 void RegisterPeer(const std::string& name, const std::string& workload, GlPeer* peer) {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [workload, peer](benchmark::State& state) {
+                                     double cpuTotal = 0.0;
                                      for (auto _ : state) {
-                                         const double seconds = peer->Frames(workload, 1);
+                                         double cpu = 0.0;
+                                         const double seconds = peer->Frames(workload, 1, &cpu);
                                          if (seconds < 0.0) {
                                              state.SkipWithError("the peer stopped answering");
                                              break;
                                          }
                                          state.SetIterationTime(seconds);
+                                         cpuTotal += cpu;
                                      }
+                                     state.counters[kCpuCounter] = CpuCounter(cpuTotal);
                                  })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
@@ -142,6 +166,23 @@ void RegisterMemset() {
             benchmark::DoNotOptimize(buffer.data());
             benchmark::ClobberMemory();
             value = (value + 1) & 0xFF;
+        }
+    })->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
+}
+
+// The floor of a frame: a clear and one full-frame blend (bench/floor.h).
+void RegisterFloor() {
+    benchmark::RegisterBenchmark((std::string(kFloor) + "/Frame").c_str(), [](benchmark::State& state) {
+        std::vector<uint32_t> target(size_t(kWidth) * kHeight);
+        std::vector<uint32_t> picture(target.size());
+        for (size_t i = 0; i < picture.size(); ++i) {
+            picture[i] = uint32_t(i * 2654435761u);
+        }
+        uint32_t color = 0;
+        for (auto _ : state) {
+            FloorFrame(target.data(), picture.data(), target.size(), color++);
+            benchmark::DoNotOptimize(target.data());
+            benchmark::ClobberMemory();
         }
     })->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
 }
@@ -167,11 +208,15 @@ std::string Milliseconds(const std::map<std::string, double>& medians, const std
     return text;
 }
 
-void PrintTable(const std::vector<Workload>& workloads, const std::map<std::string, double>& medians,
+void PrintTable(const std::vector<Workload>& workloads, const MedianReporter& reporter,
                 const std::map<std::string, double>& agreement) {
-    std::printf("\nMedians in ms; ratios are our time over the peer's (below 1: ours is faster).\n");
-    std::printf("%-15s %9s %9s %9s %9s %9s %7s\n", "workload", "brelk", "llvmpipe", "llvm-1", "b/llvm", "b/llvm-1",
-                "diff");
+    const std::map<std::string, double>& medians = reporter.medians;
+    const std::map<std::string, double>& cpu = reporter.cpuMedians;
+    std::printf("\nMedians in ms; ratios are our time over the peer's (below 1: ours is faster); cpu is the\n"
+                "processor time of the frame summed over all threads of the process that drew it.\n");
+    std::printf("%-15s %9s %9s %9s %9s %9s %7s %9s %9s %9s %9s %9s\n", "workload", "brelk", "llvmpipe", "llvm-1",
+                "b/llvm", "b/llvm-1", "diff", "cpu b", "cpu llvm", "cpu llvm1", "cpu b/l", "b/floor");
+    const std::string floor = std::string(kFloor) + "/Frame";
     for (const Workload& w : workloads) {
         const std::string ours = std::string(kOurs) + "/" + w.name;
         const std::string peer = std::string(kPeer) + "/" + w.name;
@@ -184,12 +229,17 @@ void PrintTable(const std::vector<Workload>& workloads, const std::map<std::stri
         }
         const std::string toAll = agrees ? Ratio(medians, ours, peer) : "-";
         const std::string toOne = agrees ? Ratio(medians, ours, peerOne) : "-";
-        std::printf("%-15s %9s %9s %9s %9s %9s %7s%s\n", w.name.c_str(), Milliseconds(medians, ours).c_str(),
-                    Milliseconds(medians, peer).c_str(), Milliseconds(medians, peerOne).c_str(), toAll.c_str(),
-                    toOne.c_str(), diff, found != agreement.end() && !agrees ? "  pictures differ" : "");
+        const std::string cpuToAll = agrees ? Ratio(cpu, ours, peer) : "-";
+        std::printf("%-15s %9s %9s %9s %9s %9s %7s %9s %9s %9s %9s %9s%s\n", w.name.c_str(),
+                    Milliseconds(medians, ours).c_str(), Milliseconds(medians, peer).c_str(),
+                    Milliseconds(medians, peerOne).c_str(), toAll.c_str(), toOne.c_str(), diff,
+                    Milliseconds(cpu, ours).c_str(), Milliseconds(cpu, peer).c_str(),
+                    Milliseconds(cpu, peerOne).c_str(), cpuToAll.c_str(), Ratio(medians, ours, floor).c_str(),
+                    found != agreement.end() && !agrees ? "  pictures differ" : "");
     }
     std::printf("Clear over a memset of the same buffer: %s\n",
                 Ratio(medians, std::string(kOurs) + "/Clear", std::string(kMemset) + "/Clear").c_str());
+    std::printf("Floor (a memset and one full-frame blend): %s ms\n", Milliseconds(medians, floor).c_str());
 }
 
 void SavePicture(const std::string& folder, const std::string& name, const std::vector<uint32_t>& pixels) {
@@ -295,11 +345,12 @@ int main(int argc, char** argv) {
         }
     }
     RegisterMemset();
+    RegisterFloor();
 
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintTable(all, reporter.medians, agreement);
+    PrintTable(all, reporter, agreement);
 
     peers.all.reset();
     peers.single.reset();

@@ -119,7 +119,9 @@ Workloads::Workloads(const std::string& graphicsFolder) {
 
     AddClear();
     AddQuads();
-    AddBusyFrame();
+    for (int factor : {1, 2, 4, 8}) {
+        AddBusyFrame(factor);
+    }
     AddTypicalScene(graphicsFolder);
 }
 
@@ -170,9 +172,10 @@ void Workloads::AddQuads() {
     m_Workloads.push_back({"InfoScreen", quad(1023.0f, 699.0f, r.Texture(kWidth, 700, false)), 1023.0 * 699.0});
 }
 
-// 200 sprites of 32 x 32, 60 lines 1 to 4 pixels wide, 50 glyphs.
-void Workloads::AddBusyFrame() {
-    constexpr int kSprites = 200;
+// 200 sprites of 32 x 32 (times spriteFactor), 60 lines 1 to 4 pixels wide,
+// 50 glyphs.
+void Workloads::AddBusyFrame(int spriteFactor) {
+    const int sprites = 200 * spriteFactor;
     constexpr int kLines = 60;
     constexpr int kGlyphs = 50;
     constexpr float kLineLength = 300.0f;
@@ -184,7 +187,7 @@ void Workloads::AddBusyFrame() {
     IDirect3DVertexBuffer9* sprite = r.Buffer(SpriteQuad(31, 31), kSpriteVertexFVF);
 
     std::vector<IDirect3DVertexBuffer9*> lines;
-    double pixels = kSprites * 31.0 * 31.0;
+    double pixels = sprites * 31.0 * 31.0;
     for (int i = 0; i < kLines; ++i) {
         const float width = float(1 + i % 4);
         const float angle = float(i) * 0.11f;
@@ -214,10 +217,10 @@ void Workloads::AddBusyFrame() {
     IDirect3DVertexBuffer9* font = r.Buffer(text, kFontVertexFVF);
 
     IDirect3DDevice9* device = r.device;
-    auto frame = [&r, device, ball, glyphs, sprite, lines, font] {
+    auto frame = [&r, device, ball, glyphs, sprite, lines, font, sprites] {
         device->BeginScene();
         device->Clear(0, nullptr, D3DCLEAR_TARGET, kFieldGreen, 0.0f, 0);
-        for (int i = 0; i < kSprites; ++i) {
+        for (int i = 0; i < sprites; ++i) {
             r.Camera(float(i * 37 % 990), float(i * 53 % 730));
             device->SetFVF(kSpriteVertexFVF);
             device->SetStreamSource(0, sprite, 0, sizeof(SpriteVertex));
@@ -237,7 +240,8 @@ void Workloads::AddBusyFrame() {
         device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2 * kGlyphs);
         device->EndScene();
     };
-    m_Workloads.push_back({"BusyFrame", frame, pixels});
+    const std::string name = spriteFactor == 1 ? "BusyFrame" : "BusyFrame" + std::to_string(spriteFactor) + "x";
+    m_Workloads.push_back({name, frame, pixels});
 }
 
 // The experiment screen during a run, drawn by the program's own drawables

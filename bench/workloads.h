@@ -1,7 +1,8 @@
 // The frames the renderer benchmark draws, each one call that draws a whole
 // frame on the software device as the program would: a clear of the target,
 // one full-screen textured and blended quad, the info screen's opaque picture,
-// a busy frame of sprites, lines and glyphs, and a typical scene of the
+// a busy frame of sprites, lines and glyphs (also with 2, 4 and 8 times
+// its sprites), and a typical scene of the
 // program built from its drawables and picture set.
 #pragma once
 
@@ -41,7 +42,8 @@ private:
 
     void AddClear();
     void AddQuads();
-    void AddBusyFrame();
+    // The busy frame with spriteFactor times its sprites.
+    void AddBusyFrame(int spriteFactor);
     void AddTypicalScene(const std::string& graphicsFolder);
 
     cDirectX* m_Dx = nullptr;

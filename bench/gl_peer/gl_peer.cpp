@@ -4,7 +4,8 @@
 // process (LP_NUM_THREADS chooses llvmpipe's threads) and talks to it one
 // line at a time on stdin and stdout:
 //   frames <workload> <n>   draws n frames, each finished with glFinish;
-//                           answers with the seconds they took
+//                           answers with the seconds they took and the
+//                           processor seconds of all the peer's threads
 //   save <workload> <path>  draws one frame and writes its pixels to path as
 //                           0xAARRGGBB values, rows from the top; answers "ok"
 //   quit
@@ -16,13 +17,16 @@
 #include <GL/glext.h>
 
 #include <chrono>
+#include <iomanip>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/process_time.h"
 #include "bench/scene_file.h"
 
 namespace {
@@ -88,7 +92,8 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
 class Peer {
 public:
     bool Start(const scene::File& file, std::string* error);
-    double DrawFrames(const scene::Workload& workload, int frames);
+    // Wall and processor seconds of the frames.
+    std::pair<double, double> DrawFrames(const scene::Workload& workload, int frames);
     bool Save(const scene::Workload& workload, const std::string& path);
     std::string Renderer() const { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
 
@@ -243,14 +248,16 @@ void Peer::DrawFrame(const scene::Workload& workload) {
     }
 }
 
-double Peer::DrawFrames(const scene::Workload& workload, int frames) {
+std::pair<double, double> Peer::DrawFrames(const scene::Workload& workload, int frames) {
     glFinish();
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     for (int i = 0; i < frames; ++i) {
         DrawFrame(workload);
         glFinish();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpu};
 }
 
 bool Peer::Save(const scene::Workload& workload, const std::string& path) {
@@ -320,7 +327,8 @@ int main(int argc, char** argv) {
         if (command == "frames") {
             int frames = 1;
             words >> frames;
-            std::cout << peer.DrawFrames(*workload, frames) << std::endl;
+            const auto [wall, cpu] = peer.DrawFrames(*workload, frames);
+            std::cout << std::setprecision(9) << wall << " " << cpu << std::endl;
         } else if (command == "save") {
             std::string path;
             words >> path;
