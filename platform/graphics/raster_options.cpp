@@ -2,12 +2,17 @@
 
 #include <atomic>
 
-#include "platform/graphics/span_avx2.h"
+#include "platform/graphics/span_avx512.h"
 
 namespace platform::graphics {
 namespace {
 
 SpanPath Detect() {
+#if defined(BRELK_SPAN_AVX512)
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+        return SpanPath::Avx512;
+    }
+#endif
 #if defined(BRELK_SPAN_AVX2)
     if (__builtin_cpu_supports("avx2")) {
         return SpanPath::Avx2;

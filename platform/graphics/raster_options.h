@@ -1,5 +1,6 @@
 // Run-time choices of the rasteriser, for tests and benchmarks: its span
-// code (the plain loops, SSE2, or SSE2 with AVX2 where the processor has it)
+// code (the plain loops, SSE2, or SSE2 with AVX2 or with AVX2 and AVX-512
+// where the processor has them)
 // and whether attribute planes are stepped down the rows in integers where
 // that is exact. The program never changes them; the defaults are the
 // fastest.
@@ -7,7 +8,7 @@
 
 namespace platform::graphics {
 
-enum class SpanPath { Plain, Sse2, Avx2 };
+enum class SpanPath { Plain, Sse2, Avx2, Avx512 };
 
 // The widest path this build and processor offer.
 SpanPath BestSpanPath();

@@ -6,7 +6,7 @@
 #include "platform/graphics/pixel_ops.h"
 #include "platform/graphics/row_planes.h"
 #include "platform/graphics/span.h"
-#include "platform/graphics/span_avx2.h"
+#include "platform/graphics/span_avx512.h"
 
 namespace platform::graphics {
 namespace {
@@ -118,6 +118,12 @@ struct PlaneBuilder {
 // A whole-texel run in the widest vector code the triangle may use.
 template <bool Modulate, BlendKind B>
 void WholeTexels(const SpanContext& context, uint32_t* out, int count, const uint32_t* texels) {
+#if defined(BRELK_SPAN_AVX512)
+    if (context.path == SpanPath::Avx512) {
+        WholeTexelsAvx512<Modulate, B>(context, out, count, texels);
+        return;
+    }
+#endif
 #if defined(BRELK_SPAN_AVX2)
     if (context.path == SpanPath::Avx2) {
         WholeTexelsAvx2<Modulate, B>(context, out, count, texels);
@@ -136,6 +142,16 @@ void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, co
         return;
     }
     int64_t first = 0;
+#if defined(BRELK_SPAN_AVX512)
+    if (context.path == SpanPath::Avx512) {
+        if (const uint16_t* row = FilterTexelRow(context, count, values, &first, &FilterTexelOctetsAvx512)) {
+            RowPixelsAvx512<Modulate, B>(context, out, count, values, row, first);
+            return;
+        }
+        TexturedSpanSse2<Modulate, B>(context, out, count, values);
+        return;
+    }
+#endif
 #if defined(BRELK_SPAN_AVX2)
     if (context.path == SpanPath::Avx2) {
         if (const uint16_t* row = FilterTexelRow(context, count, values, &first, &FilterTexelQuadsAvx2)) {

@@ -1,6 +1,6 @@
 // The rasteriser's span code: the bilinear filter's rounding in each of the
-// plain, SSE2 and AVX2 paths, and the three paths drawing the same triangles
-// pixel for pixel.
+// plain, SSE2, AVX2 and (where the processor has it) AVX-512 paths, and all
+// of them drawing the same triangles pixel for pixel.
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -26,15 +26,18 @@ const char* PathName(SpanPath path) {
             return "plain";
         case SpanPath::Sse2:
             return "SSE2";
-        default:
+        case SpanPath::Avx2:
             return "AVX2";
+        default:
+            return "AVX-512";
     }
 }
 
-// The paths this processor offers, plain first.
+// The paths this processor offers, plain first (AVX-512 only where the
+// processor has it).
 std::vector<SpanPath> AvailablePaths() {
     std::vector<SpanPath> paths;
-    for (SpanPath path : {SpanPath::Plain, SpanPath::Sse2, SpanPath::Avx2}) {
+    for (SpanPath path : {SpanPath::Plain, SpanPath::Sse2, SpanPath::Avx2, SpanPath::Avx512}) {
         if (int(path) <= int(platform::graphics::BestSpanPath())) {
             paths.push_back(path);
         }
@@ -53,7 +56,7 @@ TEST_F(SpanPathTest, ChosenPathIsKeptAndLimitedToWhatTheProcessorHas) {
         platform::graphics::SetSpanPath(path);
         EXPECT_EQ(path, platform::graphics::CurrentSpanPath()) << PathName(path);
     }
-    platform::graphics::SetSpanPath(SpanPath::Avx2);
+    platform::graphics::SetSpanPath(SpanPath::Avx512);
     EXPECT_EQ(platform::graphics::BestSpanPath(), platform::graphics::CurrentSpanPath());
 }
 
