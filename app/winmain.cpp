@@ -80,6 +80,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
 
     g_hWnd = CreateMainWindow(hInstance);
     if (!g_hWnd) {
+        // The RegisterClass text here too, on purpose: the program has always
+        // logged a failed CreateWindow this way, and the start-up tests read
+        // the log line by line.
         g_log << "- Fehler bei RegisterClass" << std::endl;
         return static_cast<int>(GetLastError());
     }

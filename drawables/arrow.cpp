@@ -23,8 +23,8 @@ cArrow::~cArrow() = default;
 
 HRESULT cArrow::CreateVertices() {
     // Normal and direction from the end points, not from m_Direction.
-    const D3DXVECTOR2 n = LineNormal(m_Start, m_End);
-    const D3DXVECTOR2 d = NormalizeOrZero(m_End - m_Start);
+    const D3DXVECTOR2 normal = LineNormal(m_Start, m_End);
+    const D3DXVECTOR2 direction = NormalizeOrZero(m_End - m_Start);
     float length = m_Length;
 
     m_PrimitiveType = D3DPT_TRIANGLELIST;
@@ -36,24 +36,24 @@ HRESULT cArrow::CreateVertices() {
         m_PrimitiveCount = 0;
         return result;
     }
-    const D3DXVECTOR2 o = n * (m_Width * 0.5f);
+    const D3DXVECTOR2 halfWidth = normal * (m_Width * 0.5f);
     const D3DCOLOR color = m_EndColor;
 
-    // Head length h in pixels and half base width w in half line widths.
-    int h = 0;
-    int w = 0;
+    // The head's length in pixels and its half base width in half line widths.
+    int headLength = 0;
+    int headWidth = 0;
     LineVertex* head = vertices;
     if (length > static_cast<float>(m_HeadLength)) {
         m_PrimitiveCount = kShaftAndHeadTriangles;
-        h = m_HeadLength;
-        w = m_HeadWidth;
-        const D3DXVECTOR2 base = m_End - d * static_cast<float>(h);
-        vertices[0] = MakeLineVertex(base + o, color);
-        vertices[1] = MakeLineVertex(m_Start + o, color);
-        vertices[2] = MakeLineVertex(m_Start - o, color);
-        vertices[3] = MakeLineVertex(m_Start - o, color);
-        vertices[4] = MakeLineVertex(base - o, color);
-        vertices[5] = MakeLineVertex(base + o, color);
+        headLength = m_HeadLength;
+        headWidth = m_HeadWidth;
+        const D3DXVECTOR2 base = m_End - direction * static_cast<float>(headLength);
+        vertices[0] = MakeLineVertex(base + halfWidth, color);
+        vertices[1] = MakeLineVertex(m_Start + halfWidth, color);
+        vertices[2] = MakeLineVertex(m_Start - halfWidth, color);
+        vertices[3] = MakeLineVertex(m_Start - halfWidth, color);
+        vertices[4] = MakeLineVertex(base - halfWidth, color);
+        vertices[5] = MakeLineVertex(base + halfWidth, color);
         head = vertices + kHeadVertices;
     } else {
         // Shorter than its head: the head alone, shrunk in proportion.
@@ -62,23 +62,24 @@ HRESULT cArrow::CreateVertices() {
             length = 0.0f;
         }
         m_PrimitiveCount = kHeadTriangles;
-        h = static_cast<int>(length);
-        w = length > 0.0f ? static_cast<int>(m_HeadWidth * static_cast<double>(length) / m_HeadLength + 0.5) : 0;
+        headLength = static_cast<int>(length);
+        headWidth =
+            length > 0.0f ? static_cast<int>(m_HeadWidth * static_cast<double>(length) / m_HeadLength + 0.5) : 0;
     }
 
-    const D3DXVECTOR2 a = d * static_cast<float>(h);
-    const D3DXVECTOR2 b = o * static_cast<float>(w);
-    const D3DXVECTOR2 middle = m_End - a;  // centre of the head's base
+    const D3DXVECTOR2 alongHead = direction * static_cast<float>(headLength);
+    const D3DXVECTOR2 acrossHead = halfWidth * static_cast<float>(headWidth);
+    const D3DXVECTOR2 middle = m_End - alongHead;  // centre of the head's base
     head[0] = MakeLineVertex(m_End, color);
-    head[1] = MakeLineVertex(middle + b, color);
+    head[1] = MakeLineVertex(middle + acrossHead, color);
     head[2] = MakeLineVertex(middle, color);
     head[3] = MakeLineVertex(m_End, color);
     head[4] = MakeLineVertex(middle, color);
-    head[5] = MakeLineVertex(middle - b, color);
+    head[5] = MakeLineVertex(middle - acrossHead, color);
     m_pVertexBuffer->Unlock();
 
     // End points that coincide: no direction, nothing to draw.
-    if (IsZero(n)) {
+    if (IsZero(normal)) {
         m_PrimitiveCount = 0;
     }
     return S_OK;

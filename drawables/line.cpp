@@ -175,7 +175,9 @@ void cLine::SetDirection(float dx, float dy) {
     m_Direction = D3DXVECTOR2(dx, dy);
     m_End = m_Start + m_Direction * m_Length;
     Update();
-    // Keeps the given vector, unit length or not.
+    // Assigned a second time on purpose: Update has just stored the unit
+    // direction of the new end, and the line keeps the given vector instead,
+    // unit length or not. A dashed line steps its dashes along m_Direction.
     m_Direction = D3DXVECTOR2(dx, dy);
 }
 

@@ -15,6 +15,9 @@ namespace {
 // The launch angle is stepped only while it is inside pi/8 on either side;
 // one step may pass that bound, so the angle ends at +-0.4.
 constexpr double kAimBound = 0.39269908169872414;
+// Float constants in doubles, on purpose: the steps are the float nearest to
+// 0.1 (0.100000001490116...), and the angle and the fan's scale after many
+// clicks follow from exactly that value.
 constexpr double kAimStep = 0.1f;
 constexpr double kFanStep = 0.1f;
 constexpr float kFanNarrowest = 0.5f;

@@ -49,15 +49,15 @@ constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr double kBallAMargin = 7.0;
 constexpr double kBallBMargin = 6.0;
 
-float W(cObject* d) {
-    return d->GetWidth();
+float WidthOf(cObject* object) {
+    return object->GetWidth();
 }
-float H(cObject* d) {
-    return d->GetHeight();
+float HeightOf(cObject* object) {
+    return object->GetHeight();
 }
 
 D3DXVECTOR2 Centre(cObject2D* ball) {
-    return D3DXVECTOR2(ball->m_Position.x + W(ball) / 2, ball->m_Position.y + H(ball) / 2);
+    return D3DXVECTOR2(ball->m_Position.x + WidthOf(ball) / 2, ball->m_Position.y + HeightOf(ball) / 2);
 }
 
 bool IsChecked(cGUI* gui, int index) {
@@ -129,7 +129,7 @@ void cSimulation::SetUpFromSliders() {
         ball->UpdateMatrices();
     }
     m_BallB->m_OldPosition.y = m_BallB->m_Position.y;
-    m_BallB->m_Position.y = static_cast<float>(m_LauncherY - m_SpringRest + kRestOnSpring) - H(m_BallB);
+    m_BallB->m_Position.y = static_cast<float>(m_LauncherY - m_SpringRest + kRestOnSpring) - HeightOf(m_BallB);
     m_BallB->UpdateMatrices();
     for (int i = 0; i < m_GhostCount; ++i) {
         m_Ghosts[i]->m_Scale = D3DXVECTOR3(s, s, 1.0f);
@@ -169,14 +169,14 @@ void cSimulation::TestEndConditions() {
 }
 
 bool cSimulation::BallsTouch(cObject2D* ballA, cObject2D* ballB) {
-    const int ax = static_cast<int>(ballA->m_Position.x + W(ballA) * 0.5);
-    const int ay = static_cast<int>(ballA->m_Position.y + H(ballA) * 0.5);
-    const int bx = static_cast<int>(ballB->m_Position.x + W(ballB) * 0.5);
-    const int by = static_cast<int>(ballB->m_Position.y + H(ballB) * 0.5);
-    const int radiusA = static_cast<int>((W(ballA) - ballA->m_Scale.x * kBallAMargin) * 0.5);
-    const int radiusB = static_cast<int>((W(ballB) - ballB->m_Scale.x * kBallBMargin) * 0.5);
-    const int dx = std::abs(ax - bx);
-    const int dy = std::abs(ay - by);
+    const int centreAX = static_cast<int>(ballA->m_Position.x + WidthOf(ballA) * 0.5);
+    const int centreAY = static_cast<int>(ballA->m_Position.y + HeightOf(ballA) * 0.5);
+    const int centreBX = static_cast<int>(ballB->m_Position.x + WidthOf(ballB) * 0.5);
+    const int centreBY = static_cast<int>(ballB->m_Position.y + HeightOf(ballB) * 0.5);
+    const int radiusA = static_cast<int>((WidthOf(ballA) - ballA->m_Scale.x * kBallAMargin) * 0.5);
+    const int radiusB = static_cast<int>((WidthOf(ballB) - ballB->m_Scale.x * kBallBMargin) * 0.5);
+    const int dx = std::abs(centreAX - centreBX);
+    const int dy = std::abs(centreAY - centreBY);
     const int distance = static_cast<int>(static_cast<float>(std::sqrt(static_cast<float>(dx * dx + dy * dy))));
     return distance < radiusA + radiusB;
 }
@@ -202,8 +202,8 @@ void cSimulation::PushWithFan() {
     m_Fan->m_AnimationRate = kFanAnimationRate;
     const float fanX = m_Fan->m_Position.x;
     const float ballX = m_BallB->m_Position.x;
-    const float halfBall = W(m_BallB) * 0.5f;
-    if (!(fanX <= ballX + halfBall && fanX + W(m_Fan) >= ballX - halfBall)) {
+    const float halfBall = WidthOf(m_BallB) * 0.5f;
+    if (!(fanX <= ballX + halfBall && fanX + WidthOf(m_Fan) >= ballX - halfBall)) {
         return;
     }
     m_BallB->m_Velocity.y =
@@ -218,14 +218,14 @@ void cSimulation::AdvancePhysics() {
         return;
     }
     const float x = m_BallB->m_Position.x;
-    const float bottom = m_BallB->m_Position.y + H(m_BallB);
+    const float bottom = m_BallB->m_Position.y + HeightOf(m_BallB);
     const bool reachesSpring = static_cast<float>(m_LauncherY - m_SpringRest - kLaunchReach) <= bottom;
     if (m_Mode == kSpringMode || m_Mode == kMovementMode) {
         const double launchPoint = m_AimAngle * kLaunchShiftPerRadian + m_LauncherX;
         if (!m_Launched && launchPoint <= x && reachesSpring) {
             LaunchFromSpring(true);
         }
-        if (m_LauncherX - W(m_BallB) * kRelaxLead + m_AimAngle * kLaunchShiftPerRadian <= x) {
+        if (m_LauncherX - WidthOf(m_BallB) * kRelaxLead + m_AimAngle * kLaunchShiftPerRadian <= x) {
             if (m_SpringLength <= m_SpringRest) {
                 m_SpringLength += kRelaxStep;
             }
@@ -289,7 +289,8 @@ void cSimulation::DrawArrows() {
     const D3DXVECTOR2 centreA = Centre(m_BallA);
     m_VelocityArrowA->m_Start = centreA;
     m_VelocityArrowA->Update();
-    m_VelocityArrowA->m_End = D3DXVECTOR2(m_BallA->m_Position.x + m_BallA->m_Velocity.x + W(m_BallA) / 2, centreA.y);
+    const float endA = m_BallA->m_Position.x + m_BallA->m_Velocity.x + WidthOf(m_BallA) / 2;
+    m_VelocityArrowA->m_End = D3DXVECTOR2(endA, centreA.y);
     m_VelocityArrowA->Update();
 
     const double vx = m_BallB->m_Velocity.x;
@@ -310,6 +311,9 @@ void cSimulation::DrawArrows() {
         m_VectorSystem->DrawVectors();
     }
     m_VelocityArrowA->Draw();
+    // Ball A's arrow is drawn a second time on purpose, with ball B's after
+    // it, so that both lie on top of the diagram while the run is on or not
+    // halted; the reference frames of runs with arrows hold this picture.
     if (m_Running || !m_Halted) {
         m_VelocityArrowA->Draw();
         if (ballBMoves) {

@@ -273,69 +273,70 @@ void SceneBuilder::CreateLanguages() {
 // other languages (the English Start, Stop and Reset are the German ones).
 void SceneBuilder::CreateButtons() {
     cLanguageManager& lm = *m_World.m_LanguageManager;
-    Widgets& w = m_Widgets;
-    w.start = MakeButton(".\\Graphics\\StartButton", 700, 600, kPanelButtonScale, kStartEvent);
+    Widgets& widgets = m_Widgets;
+    widgets.start = MakeButton(".\\Graphics\\StartButton", 700, 600, kPanelButtonScale, kStartEvent);
     cButton* startT = MakeButton(".\\Graphics\\StartButtonT", 700, 600, kPanelButtonScale, kStartEvent);
-    m_World.m_StartButtonEntry = lm.AddObjects(w.start, w.start, startT);
-    w.stop = MakeButton(".\\Graphics\\StopButton", 850, 600, kPanelButtonScale, kStopEvent);
+    m_World.m_StartButtonEntry = lm.AddObjects(widgets.start, widgets.start, startT);
+    widgets.stop = MakeButton(".\\Graphics\\StopButton", 850, 600, kPanelButtonScale, kStopEvent);
     cButton* stopT = MakeButton(".\\Graphics\\StopButtonT", 850, 600, kPanelButtonScale, kStopEvent);
-    m_World.m_StopButtonEntry = lm.AddObjects(w.stop, w.stop, stopT);
-    w.step = MakeButton(".\\Graphics\\StepButton", 700, 650, kPanelButtonScale, kStepEvent);
+    m_World.m_StopButtonEntry = lm.AddObjects(widgets.stop, widgets.stop, stopT);
+    widgets.step = MakeButton(".\\Graphics\\StepButton", 700, 650, kPanelButtonScale, kStepEvent);
     cButton* stepE = MakeButton(".\\Graphics\\StepButtonE", 700, 650, kPanelButtonScale, kStepEvent);
     cButton* stepT = MakeButton(".\\Graphics\\StepButtonT", 700, 650, kPanelButtonScale, kStepEvent);
-    m_World.m_StepButtonEntry = lm.AddObjects(w.step, stepE, stepT);
-    w.end = MakeButton(".\\Graphics\\EndButton", 980, 730, 1.0f, kEndEvent);
-    w.info = MakeButton(".\\Graphics\\InfoButton", 950, 5, 1.0f, kInfoEvent);
-    w.left = MakeButton(".\\Graphics\\LeftButton", 350, 600, 1.0f, kLeftEvent);
-    w.left->SetScale(kArrowButtonScale, kArrowButtonScale, 0.0f);
-    w.right = MakeButton(".\\Graphics\\RightButton", 410, 600, 1.0f, kRightEvent);
-    w.right->SetScale(kArrowButtonScale, kArrowButtonScale, 0.0f);
-    w.reset = MakeButton(".\\Graphics\\ResetButton", 850, 650, kPanelButtonScale, kResetEvent);
+    m_World.m_StepButtonEntry = lm.AddObjects(widgets.step, stepE, stepT);
+    widgets.end = MakeButton(".\\Graphics\\EndButton", 980, 730, 1.0f, kEndEvent);
+    widgets.info = MakeButton(".\\Graphics\\InfoButton", 950, 5, 1.0f, kInfoEvent);
+    widgets.left = MakeButton(".\\Graphics\\LeftButton", 350, 600, 1.0f, kLeftEvent);
+    widgets.left->SetScale(kArrowButtonScale, kArrowButtonScale, 0.0f);
+    widgets.right = MakeButton(".\\Graphics\\RightButton", 410, 600, 1.0f, kRightEvent);
+    widgets.right->SetScale(kArrowButtonScale, kArrowButtonScale, 0.0f);
+    widgets.reset = MakeButton(".\\Graphics\\ResetButton", 850, 650, kPanelButtonScale, kResetEvent);
     cButton* resetT = MakeButton(".\\Graphics\\ResetButtonT", 850, 650, kPanelButtonScale, kResetEvent);
-    m_World.m_ResetButtonEntry = lm.AddObjects(w.reset, w.reset, resetT);
+    m_World.m_ResetButtonEntry = lm.AddObjects(widgets.reset, widgets.reset, resetT);
 }
 
 void SceneBuilder::CreateSliders() {
     cLanguageManager& lm = *m_World.m_LanguageManager;
-    Widgets& w = m_Widgets;
-    w.speedLabel = Keep(new cLabel(lm.GetText(m_World.m_SpeedLabelText), g_font12));
-    w.speedLabel->SetPosition(5, 600, 0);
-    w.speedSlider = Keep(new cSlideButton(m_Device, kSpeedMax, kSpeedMin));
-    w.speedSlider->SetPosition(10, 624, 0);
-    w.speedSlider->SetValue(kSpeedStart);
-    w.massLabel = Keep(new cLabel(lm.GetText(m_World.m_MassLabelText), g_font12));
-    w.massLabel->SetPosition(5, 680, 0);
-    w.massSlider = Keep(new cSlideButton(m_Device, kMassMax, kMassMin));
-    w.massSlider->SetPosition(10, 704, 0);
-    w.massSlider->SetValue(kMassStart);
+    Widgets& widgets = m_Widgets;
+    widgets.speedLabel = Keep(new cLabel(lm.GetText(m_World.m_SpeedLabelText), g_font12));
+    widgets.speedLabel->SetPosition(5, 600, 0);
+    widgets.speedSlider = Keep(new cSlideButton(m_Device, kSpeedMax, kSpeedMin));
+    widgets.speedSlider->SetPosition(10, 624, 0);
+    widgets.speedSlider->SetValue(kSpeedStart);
+    widgets.massLabel = Keep(new cLabel(lm.GetText(m_World.m_MassLabelText), g_font12));
+    widgets.massLabel->SetPosition(5, 680, 0);
+    widgets.massSlider = Keep(new cSlideButton(m_Device, kMassMax, kMassMin));
+    widgets.massSlider->SetPosition(10, 704, 0);
+    widgets.massSlider->SetValue(kMassStart);
 }
 
 void SceneBuilder::CreateLanguageChoice() {
-    Widgets& w = m_Widgets;
-    w.germanRadio = MakeRadio<cRadioButton>(700, 2, kLanguageGroup);
-    w.germanLabel = MakeRadioLabel(kGerman, w.germanRadio, 730, 2);
-    w.englishRadio = MakeRadio<cRadioButton>(700, 34, kLanguageGroup);
-    w.englishLabel = MakeRadioLabel(kEnglish, w.englishRadio, 730, 34);
-    w.turkishRadio = MakeRadio<cRadioButton>(820, 2, kLanguageGroup);
-    w.turkishLabel = MakeRadioLabel(kTurkish, w.turkishRadio, 850, 2);
+    Widgets& widgets = m_Widgets;
+    widgets.germanRadio = MakeRadio<cRadioButton>(700, 2, kLanguageGroup);
+    widgets.germanLabel = MakeRadioLabel(kGerman, widgets.germanRadio, 730, 2);
+    widgets.englishRadio = MakeRadio<cRadioButton>(700, 34, kLanguageGroup);
+    widgets.englishLabel = MakeRadioLabel(kEnglish, widgets.englishRadio, 730, 34);
+    widgets.turkishRadio = MakeRadio<cRadioButton>(820, 2, kLanguageGroup);
+    widgets.turkishLabel = MakeRadioLabel(kTurkish, widgets.turkishRadio, 850, 2);
 }
 
 // The mode choice in screen order; the indices follow the mode numbers.
 void SceneBuilder::CreateModeChoice() {
     cLanguageManager& lm = *m_World.m_LanguageManager;
-    Widgets& w = m_Widgets;
-    w.springRadio = MakeRadio<cRadioButton>(320, 660, kModeGroup);
-    w.springLabel = MakeRadioLabel(lm.GetText(m_World.m_SpringModeText), w.springRadio, 350, 659);
-    w.restRadio = MakeRadio<cRadioButton>(320, 687, kModeGroup);
-    w.restLabel = MakeRadioLabel(lm.GetText(m_World.m_RestModeText), w.restRadio, 350, 686);
-    w.movementRadio = MakeRadio<cRadioButton>(320, 714, kModeGroup);
-    w.movementLabel = MakeRadioLabel(lm.GetText(m_World.m_MovementModeText), w.movementRadio, 350, 713);
-    w.ventilatorRadio = MakeRadio<cRadioButton>(320, 741, kModeGroup);
-    w.ventilatorLabel = MakeRadioLabel(lm.GetText(m_World.m_VentilatorModeText), w.ventilatorRadio, 350, 740);
-    w.springRadio->SetCheckedWithFrame(true);
-    w.ventilatorRadio->SetCheckedWithFrame(false);
-    w.restRadio->SetCheckedWithFrame(false);
-    w.movementRadio->SetCheckedWithFrame(false);
+    Widgets& widgets = m_Widgets;
+    widgets.springRadio = MakeRadio<cRadioButton>(320, 660, kModeGroup);
+    widgets.springLabel = MakeRadioLabel(lm.GetText(m_World.m_SpringModeText), widgets.springRadio, 350, 659);
+    widgets.restRadio = MakeRadio<cRadioButton>(320, 687, kModeGroup);
+    widgets.restLabel = MakeRadioLabel(lm.GetText(m_World.m_RestModeText), widgets.restRadio, 350, 686);
+    widgets.movementRadio = MakeRadio<cRadioButton>(320, 714, kModeGroup);
+    widgets.movementLabel = MakeRadioLabel(lm.GetText(m_World.m_MovementModeText), widgets.movementRadio, 350, 713);
+    widgets.ventilatorRadio = MakeRadio<cRadioButton>(320, 741, kModeGroup);
+    widgets.ventilatorLabel =
+        MakeRadioLabel(lm.GetText(m_World.m_VentilatorModeText), widgets.ventilatorRadio, 350, 740);
+    widgets.springRadio->SetCheckedWithFrame(true);
+    widgets.ventilatorRadio->SetCheckedWithFrame(false);
+    widgets.restRadio->SetCheckedWithFrame(false);
+    widgets.movementRadio->SetCheckedWithFrame(false);
 }
 
 void SceneBuilder::CreateTitleAndInfoScreen() {
@@ -383,13 +384,13 @@ void SceneBuilder::CreateGrid() {
 }
 
 void SceneBuilder::CreateCheckBoxes() {
-    Widgets& w = m_Widgets;
-    w.gridCheck = Keep(new cCheckButton(".\\Graphics\\CheckButton", m_Device));
-    w.gridCheck->SetPosition(710, 690, 0);
-    w.gridLabel = MakeCheckLabel(m_World.m_GridLabelText, w.gridCheck, 745, 700);
-    w.arrowsCheck = Keep(new cCheckButton(".\\Graphics\\CheckButton", m_Device));
-    w.arrowsCheck->SetPosition(710, 730, 0);
-    w.arrowsLabel = MakeCheckLabel(m_World.m_ArrowsLabelText, w.arrowsCheck, 745, 740);
+    Widgets& widgets = m_Widgets;
+    widgets.gridCheck = Keep(new cCheckButton(".\\Graphics\\CheckButton", m_Device));
+    widgets.gridCheck->SetPosition(710, 690, 0);
+    widgets.gridLabel = MakeCheckLabel(m_World.m_GridLabelText, widgets.gridCheck, 745, 700);
+    widgets.arrowsCheck = Keep(new cCheckButton(".\\Graphics\\CheckButton", m_Device));
+    widgets.arrowsCheck->SetPosition(710, 730, 0);
+    widgets.arrowsLabel = MakeCheckLabel(m_World.m_ArrowsLabelText, widgets.arrowsCheck, 745, 740);
 }
 
 // Trail points in pairs (ball A's, then ball B's), then the stroboscope images.
