@@ -304,14 +304,11 @@ private:
 
     // A picture of the client's size is copied; any other size is scaled
     // with a linear filter. That filter needs both surfaces in one pixel
-    // format, so a window surface of another format gets the picture scaled
-    // in the picture's format first and then converted.
+    // format, and the window's surface has its own (on X without alpha), so
+    // the picture is scaled in its format first and then converted.
     bool DrawFrameInto(SDL_Surface* target) {
         if (target->w == m_frame->w && target->h == m_frame->h) {
             return SDL_BlitSurface(m_frame, nullptr, target, nullptr) == 0;
-        }
-        if (target->format->format == m_frame->format->format) {
-            return SDL_SoftStretchLinear(m_frame, nullptr, target, nullptr) == 0;
         }
         SDL_Surface* scaled = ScaledSurface(target->w, target->h);
         if (!scaled || SDL_SoftStretchLinear(m_frame, nullptr, scaled, nullptr) != 0) return false;
