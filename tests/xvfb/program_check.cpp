@@ -7,8 +7,12 @@
 // import) that ball A has moved, then sends the window the close request of
 // its close box and checks the exit code and the last lines of Log.txt.
 // Prints each check; the exit code is 0 only when all passed.
-// run_under_xvfb.sh starts the display (of any size).
+// run_under_xvfb.sh starts the display (of any size). With --panel ROWS the
+// bottom ROWS of the screen are announced as taken by a panel (the root
+// window's work area, as a desktop announces it), and the client area must
+// lie in the rest.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -284,9 +288,26 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Announces the screen less its bottom `rows` as the usable work area, as a
+// desktop with a panel does. This connection stays open for the whole run,
+// so the server keeps the property.
+void AnnounceBottomPanel(Display* display, int rows, int screenWidth, int screenHeight) {
+    const long area[4] = {0, 0, screenWidth, screenHeight - rows};
+    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+    XSync(display, False);
+}
+
+// The rows given with --panel, 0 without.
+int PanelRows(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--panel") == 0) return std::atoi(argv[2]);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int panelRows = PanelRows(argc, argv);
     const fs::path folder = fs::temp_directory_path() / ("brelk-xvfb-program-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -297,6 +318,10 @@ int main() {
         std::printf("FAILED: no X display\n");
         return 1;
     }
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    const int usableHeight = screenHeight - panelRows;
+    if (panelRows > 0) AnnounceBottomPanel(display, panelRows, screenWidth, screenHeight);
     const pid_t program = StartProgram(folder);
     Check(program > 0, "the program started");
 
@@ -304,13 +329,11 @@ int main() {
     Check(WaitFor([&] { return (window = FindProgramWindow(display)) != 0; }), "window \"Brelk\" mapped");
     ClientArea client;
     Check(window && ClientGeometry(display, window, &client), "client area on the screen");
-    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
-    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    std::printf("client area at (%d, %d), %d x %d, on a screen of %d x %d\n", client.x, client.y, client.width,
-                client.height, screenWidth, screenHeight);
+    std::printf("client area at (%d, %d), %d x %d, on a screen of %d x %d with %d usable rows\n", client.x, client.y,
+                client.width, client.height, screenWidth, screenHeight, usableHeight);
     Check(client.x >= 0 && client.y >= 0 && client.x + client.width <= screenWidth &&
-              client.y + client.height <= screenHeight && client.width > 0 && client.height > 0,
-          "the whole client area lies on the screen");
+              client.y + client.height <= usableHeight && client.width > 0 && client.height > 0,
+          "the whole client area lies on the screen, above any panel");
     // height / width against 768 / 1024 within half a pixel of height.
     const long aspectError = std::labs(static_cast<long>(client.height) * kPictureWidth -
                                        static_cast<long>(client.width) * kPictureHeight);
