@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/loading.h"
+#include "app/start_language.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "device/directx.h"
@@ -49,6 +50,7 @@ void CreateGlobalResources() {
 
 void ReleaseWorld() {
     if (g_world) {
+        RememberShownLanguage(*g_world);
         g_world->Teardown();
         delete g_world;
     }

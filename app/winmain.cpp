@@ -7,6 +7,7 @@
 #include "app/loading.h"
 #include "app/main_loop.h"
 #include "app/program_lifetime.h"
+#include "app/start_language.h"
 #include "app/window_procedure.h"
 #include "core/globals.h"
 #include "core/log.h"
@@ -95,6 +96,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
     g_world = nullptr;
     if (g_dx->device) {
         LoadWorld();
+    }
+    if (g_world) {
+        ClickStartLanguage(*g_world);
     }
 
     g_frameRate = 0.0;

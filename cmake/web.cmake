@@ -21,6 +21,8 @@ set(BRELK_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 # The page template, its script and style sheet.
 set(BRELK_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
 # Makes the program target into TARGET.js and TARGET.wasm with the picture set
 # preloaded as ./Graphics in the page's file system, and writes its page PAGE
 # (an HTML file name) into the site folder.
@@ -40,22 +42,42 @@ function(brelk_web_page target page)
     --preload-file ${BRELK_GRAPHICS_DIR}@/Graphics)
   file(GLOB graphics_files CONFIGURE_DEPENDS ${BRELK_GRAPHICS_DIR}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${graphics_files})
-  set(BRELK_WEB_PROGRAM ${target})
+  set(BRELK_WEB_STYLE "<link rel=\"stylesheet\" href=\"page.css\">")
+  set(BRELK_WEB_SCRIPTS "<script src=\"page.js\"></script>
+<script async src=\"${target}.js\" onerror=\"brelkLoadFailed(this.src)\"></script>")
   configure_file(${BRELK_WEB_PAGE_DIR}/page.html.in ${BRELK_WEB_SITE_DIR}/${page} @ONLY)
   configure_file(${BRELK_WEB_PAGE_DIR}/page.js ${BRELK_WEB_SITE_DIR}/page.js COPYONLY)
   configure_file(${BRELK_WEB_PAGE_DIR}/page.css ${BRELK_WEB_SITE_DIR}/page.css COPYONLY)
 endfunction()
 
-# The pages of the programs that exist; called at the end of the top-level
-# CMakeLists, when every target is known.
+# One HTML file (OUTPUT) that holds the page, the program TARGET and its
+# picture set, for opening from a folder or a USB stick with no server: the
+# built program's own files, embedded. Target brelk_single_file; not part of
+# the default build.
+function(brelk_web_single_file target output)
+  set(maker ${BRELK_WEB_PAGE_DIR}/make_single_file.py)
+  set(inputs ${BRELK_WEB_PAGE_DIR}/page.html.in ${BRELK_WEB_PAGE_DIR}/page.css ${BRELK_WEB_PAGE_DIR}/page.js
+             ${BRELK_WEB_PAGE_DIR}/embedded.js)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${Python3_EXECUTABLE} ${maker} --page-dir ${BRELK_WEB_PAGE_DIR}
+            --program ${BRELK_WEB_SITE_DIR}/${target} --output ${output}
+    DEPENDS ${maker} ${inputs} ${target}
+    COMMENT "Writing the one-file page ${output}"
+    VERBATIM)
+  add_custom_target(brelk_single_file DEPENDS ${output})
+endfunction()
+
+# The page of the program; called at the end of the top-level CMakeLists, when
+# every target is known. The site holds the page and the program only.
 function(brelk_web_pages)
-  if(TARGET brelk)
-    brelk_web_page(brelk index.html)
+  if(NOT TARGET brelk)
+    return()
   endif()
-  # Until the program exists the demo of the graphics layer is the main page.
-  if(TARGET brelk_demo AND TARGET brelk)
-    brelk_web_page(brelk_demo demo.html)
-  elseif(TARGET brelk_demo)
-    brelk_web_page(brelk_demo index.html)
+  brelk_web_page(brelk index.html)
+  brelk_web_single_file(brelk ${CMAKE_BINARY_DIR}/brelk.html)
+  # The demo of the graphics layer is a desktop tool: not built for the web.
+  if(TARGET brelk_demo)
+    set_target_properties(brelk_demo PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
 endfunction()

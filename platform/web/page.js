@@ -1,43 +1,196 @@
-// The page around the program: start-up status, the end of the program, and
-// the link that downloads the program's Log.txt from the page's file system.
+// The page around the program: the loading panel, the language the program
+// starts in, the end of the program with a way to start it again, and the
+// link that downloads the program's Log.txt from the page's file system.
 'use strict';
+
+// The program's languages in its own order (0 German, 1 English, 2 Turkish),
+// with the page's texts in each.
+var BRELK_LANGUAGES = [
+  {
+    code: 'de',
+    loading: 'Brelk wird geladen\u00a0\u2026',
+    starting: 'Brelk wird gestartet\u00a0\u2026',
+    failed: 'Brelk konnte nicht geladen werden: ',
+    ended: 'Das Programm wurde beendet.',
+    endedWithCode: 'Das Programm wurde mit dem Code %d beendet.',
+    stopped: 'Das Programm wurde wegen eines Fehlers angehalten: ',
+    restart: 'Neu starten',
+  },
+  {
+    code: 'en',
+    loading: 'Loading Brelk\u00a0\u2026',
+    starting: 'Starting Brelk\u00a0\u2026',
+    failed: 'Brelk could not be loaded: ',
+    ended: 'The program has ended.',
+    endedWithCode: 'The program has ended with exit code %d.',
+    stopped: 'The program has stopped with an error: ',
+    restart: 'Start again',
+  },
+  {
+    code: 'tr',
+    loading: 'Brelk y\u00fckleniyor\u00a0\u2026',
+    starting: 'Brelk ba\u015flat\u0131l\u0131yor\u00a0\u2026',
+    failed: 'Brelk y\u00fcklenemedi: ',
+    ended: 'Program sona erdi.',
+    endedWithCode: 'Program %d koduyla sona erdi.',
+    stopped: 'Program bir hata nedeniyle durdu: ',
+    restart: 'Yeniden ba\u015flat',
+  },
+];
+var BRELK_GERMAN = 0;
+
+// The language the address names (?lang=de|en|tr), or -1.
+function brelkLanguageOfAddress() {
+  var wanted = new URLSearchParams(window.location.search).get('lang');
+  return brelkLanguageOfCode(wanted || '');
+}
+
+function brelkLanguageOfCode(code) {
+  var primary = code.toLowerCase().split('-')[0];
+  for (var i = 0; i < BRELK_LANGUAGES.length; ++i) {
+    if (BRELK_LANGUAGES[i].code === primary) return i;
+  }
+  return -1;
+}
+
+// The page's own language: the address's, else the first of the browser's
+// languages that the program has, else German.
+function brelkPageLanguage() {
+  var chosen = brelkLanguageOfAddress();
+  if (chosen >= 0) return chosen;
+  var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+  for (var i = 0; i < wanted.length; ++i) {
+    var language = brelkLanguageOfCode(wanted[i]);
+    if (language >= 0) return language;
+  }
+  return BRELK_GERMAN;
+}
+
+var brelkPage = {
+  language: brelkPageLanguage(),
+  started: false,
+  ended: false,
+};
+
+function brelkTexts(language) {
+  return BRELK_LANGUAGES[language] || BRELK_LANGUAGES[BRELK_GERMAN];
+}
+
+// The language the program was showing, as far as the page knows.
+function brelkShownLanguage() {
+  try {
+    if (brelkPage.started && Module._BrelkShownLanguage) {
+      var shown = Module._BrelkShownLanguage();
+      if (BRELK_LANGUAGES[shown]) return shown;
+    }
+  } catch (e) {
+    // The program's memory is gone after an abort.
+  }
+  return brelkPage.language;
+}
+
+// The loading panel: a line and a bar (fraction 0 to 1, or null while the
+// amount is not known yet).
+function brelkShowLoading(line, fraction) {
+  var bar = document.getElementById('loading-bar');
+  document.getElementById('loading-line').textContent = line;
+  if (fraction === null) {
+    bar.removeAttribute('value');
+  } else {
+    bar.value = fraction;
+  }
+}
+
+function brelkLoadFailed(reason) {
+  if (brelkPage.started || brelkPage.ended) return;
+  brelkPage.ended = true;
+  window.brelkExitCode = -1;
+  var panel = document.getElementById('loading');
+  panel.classList.add('failed');
+  panel.hidden = false;
+  document.getElementById('loading-line').textContent = brelkTexts(brelkPage.language).failed + reason;
+}
+
+function brelkFirstPicture() {
+  document.getElementById('loading').hidden = true;
+}
+
+// The canvas gives way to the end line in the program's language and a
+// button that starts the program again in that language; the log stays
+// downloadable. The exit code stays readable for tests.
+function brelkEnd(code, error) {
+  if (brelkPage.ended) return;
+  brelkPage.ended = true;
+  var language = brelkShownLanguage();
+  var texts = brelkTexts(language);
+  var line = texts.ended;
+  if (error !== undefined) {
+    line = texts.stopped + error;
+  } else if (code !== 0) {
+    line = texts.endedWithCode.replace('%d', String(code));
+  }
+  window.brelkExitCode = code;
+  document.getElementById('canvas').hidden = true;
+  document.getElementById('loading').hidden = true;
+  document.getElementById('ended-line').textContent = line;
+  var restart = document.getElementById('restart');
+  restart.textContent = texts.restart;
+  restart.onclick = function () {
+    var address = new URL(window.location.href);
+    address.searchParams.set('lang', BRELK_LANGUAGES[language].code);
+    window.location.assign(address.href);
+  };
+  document.documentElement.lang = texts.code;
+  document.getElementById('ended').hidden = false;
+}
 
 var Module = {
   print: function (text) { console.log(text); },
   printErr: function (text) { console.warn(text); },
+  // Emscripten reports the download of the picture set as
+  // "Downloading data... (loaded/total)".
   setStatus: function (text) {
-    if (text) brelkShowStatus(text);
+    if (brelkPage.started || brelkPage.ended || !text) return;
+    var amounts = /\((\d+)\/(\d+)\)/.exec(text);
+    var total = amounts ? Number(amounts[2]) : 0;
+    brelkShowLoading(brelkTexts(brelkPage.language).loading, total > 0 ? Number(amounts[1]) / total : null);
+  },
+  // Called by the program's Present for every picture.
+  brelkOnPicture: function () {
+    Module.brelkOnPicture = null;
+    brelkFirstPicture();
   },
   // The page starts the program itself, so that it learns when WinMain has
   // returned: the program gives the browser its turns on the way (Asyncify),
-  // and the call's promise settles only at the real end.
+  // and the call's promise settles only at the real end. A language in the
+  // address is chosen before the program's first pass.
   noInitialRun: true,
   onRuntimeInitialized: function () {
-    brelkShowStatus('');
+    if (brelkPage.ended) return;
+    brelkShowLoading(brelkTexts(brelkPage.language).starting, 1);
+    var chosen = brelkLanguageOfAddress();
+    if (chosen >= 0) Module._BrelkChooseStartLanguage(chosen);
+    brelkPage.started = true;
     Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }).then(function (code) {
-      brelkEnd(code === 0 ? 'The program has ended.' : 'The program has ended with exit code ' + code + '.', code);
+      brelkEnd(code);
     }, function (error) {
-      brelkEnd('The program has stopped with an error: ' + error, -1);
+      brelkEnd(-1, String(error));
     });
   },
   onAbort: function (what) {
-    brelkEnd('The program has stopped with an error: ' + what, -1);
+    if (!brelkPage.started) {
+      brelkLoadFailed(String(what));
+      return;
+    }
+    brelkEnd(-1, String(what));
   },
 };
 
-function brelkShowStatus(text) {
-  var status = document.getElementById('status');
-  status.textContent = text;
-  status.hidden = !text;
-}
-
-// The canvas gives way to one line; the log stays downloadable. The exit
-// code stays readable for tests.
-function brelkEnd(text, code) {
-  window.brelkExitCode = code;
-  document.getElementById('canvas').hidden = true;
-  brelkShowStatus(text);
-}
+// Errors while loading (the picture set not found, the network gone) are
+// thrown from the loader's own handlers.
+window.addEventListener('error', function (event) {
+  if (!brelkPage.started) brelkLoadFailed(event.error && event.error.message ? event.error.message : event.message);
+});
 
 // Log.txt as the program wrote it (Windows-1252 text).
 function brelkLogBlob() {
@@ -50,6 +203,8 @@ function brelkLogBlob() {
   return new Blob([bytes], { type: 'text/plain;charset=windows-1252' });
 }
 
+document.documentElement.lang = brelkTexts(brelkPage.language).code;
+brelkShowLoading(brelkTexts(brelkPage.language).loading, null);
 document.getElementById('log').addEventListener('click', function () {
   if (this.href.startsWith('blob:')) URL.revokeObjectURL(this.href);
   this.href = URL.createObjectURL(brelkLogBlob());

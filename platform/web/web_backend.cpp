@@ -1,13 +1,17 @@
-// The browser's window: the page's canvas (id "canvas"). Emscripten's html5.h
-// delivers the canvas's mouse, the page's keys, focus and visibility; Present
-// puts the picture on the canvas through its 2D context.
+// The browser's window: the page's canvas (id "canvas"). Pointer events
+// (mouse, touch and pen alike) drive the cursor and the left button;
+// Emscripten's html5.h delivers the page's keys, focus and visibility;
+// Present puts the picture on the canvas through its 2D context, scaled once
+// to the canvas's size in device pixels.
 //
 // The page has one thread, and the program's loop never returns to the
 // browser. The build runs under Asyncify, and wherever the program waits or
 // presents (GetMessageA waiting for input, Sleep, Present) this backend hands
-// the page back to the browser for a moment: input handlers run, the canvas
-// is painted, and the loop then carries on where it stopped. Input handlers
-// only run in those moments, so the queue needs no lock.
+// the page back to the browser: input handlers run, the canvas is painted,
+// and the loop then carries on where it stopped. Present waits for the page's
+// next animation frame, so the program draws at the display's rate and not at
+// all while the page is hidden. Input handlers only run in those moments, so
+// the queue needs no lock.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -29,10 +33,12 @@ constexpr const char* kCanvas = "#canvas";
 constexpr int kWaitSliceMs = 100;
 constexpr int64_t kTicksPerSecond = 1000000;  // microseconds
 constexpr double kTicksPerMillisecond = 1000.0;
-constexpr int kBytesPerPixel = 4;
-constexpr unsigned short kLeftButton = 0;
+constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
 constexpr unsigned long kLocationRight = 2;
 constexpr unsigned long kLocationNumpad = 3;
+
+// What the page's pointer listener reports (the numbers it sends).
+enum class PointerAction { Move = 0, Press = 1, Release = 2 };
 
 }  // namespace
 }  // namespace platform::win32
@@ -69,17 +75,101 @@ EM_JS(void, BrelkSetPageIcon, (const char* path), {
     link.href = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
 });
 
-// R, G, B, A bytes in the module's memory onto the canvas.
-EM_JS(void, BrelkPutPicture, (const uint8_t* rgba, int width, int height), {
+// R, G, B, A bytes in the module's memory onto the canvas. The picture goes
+// into a canvas of its own size first; the visible canvas is kept at its
+// displayed size in device pixels and gets the picture scaled once, with
+// smoothing, so that it is as sharp as the screen allows. A picture equal to
+// the one before is not put again (changed 0), and the canvas is only drawn
+// again when the picture or the canvas's size changed: the scaling is most of
+// the page's work on a still screen. Module.brelkPresents counts the calls.
+EM_JS(void, BrelkPutPicture, (const uint8_t* rgba, int width, int height, int changed), {
+    Module.brelkPresents = (Module.brelkPresents || 0) + 1;
     var canvas = document.getElementById('canvas');
     if (!canvas) return;
-    if (canvas.width != width || canvas.height != height) {
-        canvas.width = width;
-        canvas.height = height;
+    var picture = Module.brelkPicture;
+    if (!picture || picture.width != width || picture.height != height) {
+        picture = document.createElement('canvas');
+        picture.width = width;
+        picture.height = height;
+        Module.brelkPicture = picture;
+        changed = 1;
     }
+    if (changed) {
+        var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+        picture.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    }
+    var box = canvas.getBoundingClientRect();
+    var ratio = window.devicePixelRatio || 1;
+    var deviceWidth = Math.max(1, Math.round(box.width * ratio));
+    var deviceHeight = Math.max(1, Math.round(box.height * ratio));
+    if (canvas.width != deviceWidth || canvas.height != deviceHeight) {
+        canvas.width = deviceWidth;
+        canvas.height = deviceHeight;
+        changed = 1;
+    }
+    if (!changed) return;
     var context = canvas.getContext('2d');
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    context.putImageData(new ImageData(pixels, width, height), 0, 0);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    context.drawImage(picture, 0, 0, deviceWidth, deviceHeight);
+    if (Module.brelkOnPicture) Module.brelkOnPicture();
+});
+
+// Waits for the page's next animation frame: the display's pace. A hidden
+// page has none, so the program stands still until it is shown again.
+EM_ASYNC_JS(void, BrelkWaitForAnimationFrame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+});
+
+// Pointer events of the canvas: mouse, touch and pen in one path. The pointer
+// that presses first holds the button until it lifts; other pointers (a
+// second finger) are ignored meanwhile. Positions are CSS pixels of the
+// canvas. The page neither scrolls nor zooms under a finger on the canvas
+// (touch-action in the style sheet; the presses are not passed on).
+EM_JS(void, BrelkListenToPointer, (void* backend), {
+    var canvas = document.getElementById('canvas');
+    if (!canvas) return;
+    var held = null;
+    var send = function(kind, event) {
+        var box = canvas.getBoundingClientRect();
+        _BrelkPagePointer(backend, kind, Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top));
+    };
+    var listeners = {
+        pointerdown: function(event) {
+            if (event.button !== 0 || held !== null) return;
+            held = event.pointerId;
+            try { canvas.setPointerCapture(event.pointerId); } catch (e) {}
+            event.preventDefault();
+            send(0, event);
+            send(1, event);
+        },
+        pointermove: function(event) {
+            if (held !== null ? event.pointerId !== held : event.pointerType === 'touch') return;
+            send(0, event);
+        },
+        pointerup: function(event) {
+            if (event.pointerId !== held) return;
+            held = null;
+            event.preventDefault();
+            send(0, event);
+            send(2, event);
+        },
+        pointercancel: function(event) {
+            if (event.pointerId !== held) return;
+            held = null;
+            send(2, event);
+        },
+    };
+    for (var name in listeners) canvas.addEventListener(name, listeners[name]);
+    Module.brelkPointerListeners = listeners;
+});
+
+EM_JS(void, BrelkStopListeningToPointer, (), {
+    var canvas = document.getElementById('canvas');
+    var listeners = Module.brelkPointerListeners;
+    Module.brelkPointerListeners = null;
+    if (!canvas || !listeners) return;
+    for (var name in listeners) canvas.removeEventListener(name, listeners[name]);
 });
 
 // Gives the browser one turn of its event loop. A posted message comes back
@@ -216,9 +306,9 @@ public:
 
     HRESULT Present(const Frame& frame) override {
         if (!m_open) return D3DERR_INVALIDCALL;
-        ConvertFrame(frame);
-        BrelkPutPicture(m_rgba.data(), frame.width, frame.height);
-        BrelkYieldToPage();
+        const bool changed = ConvertFrame(frame);
+        BrelkPutPicture(reinterpret_cast<const uint8_t*>(m_rgba.data()), frame.width, frame.height, changed ? 1 : 0);
+        BrelkWaitForAnimationFrame();
         return S_OK;
     }
 
@@ -230,20 +320,27 @@ public:
 
 private:
     // 0xAARRGGBB words become R, G, B bytes with an opaque alpha: the back
-    // buffer's alpha is not transparency.
-    void ConvertFrame(const Frame& frame) {
-        m_rgba.resize(static_cast<size_t>(frame.width) * frame.height * kBytesPerPixel);
-        uint8_t* out = m_rgba.data();
+    // buffer's alpha is not transparency. True when the picture differs from
+    // the one converted before (or has another size).
+    bool ConvertFrame(const Frame& frame) {
+        const size_t size = static_cast<size_t>(frame.width) * frame.height;
+        bool changed = m_rgba.size() != size;
+        m_rgba.resize(size);
+        uint32_t* out = m_rgba.data();
         for (int y = 0; y < frame.height; ++y) {
             const uint32_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitchPixels;
             for (int x = 0; x < frame.width; ++x) {
-                const uint32_t pixel = row[x];
-                *out++ = static_cast<uint8_t>(pixel >> 16);
-                *out++ = static_cast<uint8_t>(pixel >> 8);
-                *out++ = static_cast<uint8_t>(pixel);
-                *out++ = 0xFF;
+                const uint32_t pixel = RgbaWord(row[x]);
+                changed = changed || *out != pixel;
+                *out++ = pixel;
             }
         }
+        return changed;
+    }
+
+    // R, G, B, A in memory order: WebAssembly is little-endian.
+    static uint32_t RgbaWord(uint32_t argb) {
+        return ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16) | kOpaqueAlpha;
     }
 
     void Queue(const InputEvent& event) {
@@ -259,9 +356,7 @@ private:
     }
 
     void StartListening() {
-        emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouseMove);
-        emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouseButton);
-        emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouseButton);
+        BrelkListenToPointer(this);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
@@ -272,9 +367,7 @@ private:
 
     void StopListening() {
         if (!m_listening) return;
-        emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+        BrelkStopListeningToPointer();
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
@@ -283,28 +376,28 @@ private:
         m_listening = false;
     }
 
-    static EM_BOOL OnMouseMove(int /*type*/, const EmscriptenMouseEvent* mouse, void* self) {
-        WebBackend* backend = static_cast<WebBackend*>(self);
-        backend->m_cursor = POINT{static_cast<LONG>(mouse->targetX), static_cast<LONG>(mouse->targetY)};
+public:
+    // A pointer's move, press or release (the left button) at a canvas position.
+    void OnPointer(PointerAction action, int x, int y) {
+        m_cursor = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
         InputEvent event;
-        event.kind = InputKind::MouseMove;
-        event.x = backend->m_cursor.x;
-        event.y = backend->m_cursor.y;
-        backend->Queue(event);
-        return EM_TRUE;
+        event.kind = PointerKind(action);
+        event.x = x;
+        event.y = y;
+        Queue(event);
     }
 
-    // The left button only; the page keeps the others.
-    static EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* mouse, void* self) {
-        if (mouse->button != kLeftButton) return EM_FALSE;
-        WebBackend* backend = static_cast<WebBackend*>(self);
-        backend->m_cursor = POINT{static_cast<LONG>(mouse->targetX), static_cast<LONG>(mouse->targetY)};
-        InputEvent event;
-        event.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
-        event.x = backend->m_cursor.x;
-        event.y = backend->m_cursor.y;
-        backend->Queue(event);
-        return EM_TRUE;
+private:
+    static InputKind PointerKind(PointerAction action) {
+        switch (action) {
+            case PointerAction::Press:
+                return InputKind::ButtonDown;
+            case PointerAction::Release:
+                return InputKind::ButtonUp;
+            case PointerAction::Move:
+                break;
+        }
+        return InputKind::MouseMove;
     }
 
     // The browser's key codes are the Windows virtual-key codes. The page's
@@ -342,7 +435,7 @@ private:
     bool m_listening = false;
     std::deque<InputEvent> m_pending;
     POINT m_cursor = {0, 0};
-    std::vector<uint8_t> m_rgba;
+    std::vector<uint32_t> m_rgba;  // R, G, B, A bytes in memory order
 };
 
 }  // namespace
@@ -350,3 +443,12 @@ private:
 std::unique_ptr<IBackend> MakeWindowBackend() { return std::make_unique<WebBackend>(); }
 
 }  // namespace platform::win32
+
+// Called by the page's pointer listener with the backend that installed it.
+extern "C" EMSCRIPTEN_KEEPALIVE void BrelkPagePointer(void* backend, int action, int x, int y) {
+    using platform::win32::PointerAction;
+    if (!backend || action < static_cast<int>(PointerAction::Move) || action > static_cast<int>(PointerAction::Release)) {
+        return;
+    }
+    static_cast<platform::win32::WebBackend*>(backend)->OnPointer(static_cast<PointerAction>(action), x, y);
+}

@@ -1,18 +1,27 @@
 #!/usr/bin/python3
 """The browser build in headless Chromium, driven through chromedriver.
 
-Serves the built site from a local server and opens the program's page. The
-first frame the page shows must match the Linux build's first frame of the
-same program on the scripted headless window layer, and so must the info
-screen (a JPEG picture) after a click on Info. Then, on the canvas:
-Start makes ball A move (two screenshots), a click on a language's label
-switches the texts (at a smaller, scaled-down window), a lost focus stops the
-rendering until the focus is back, End ends the program
-and the page says so, and the page's Log.txt link downloads the log with the
-start-up and shutdown lines. While the run goes on, the program's own pass
-rate (g_frameRate) is read inside the page and printed.
+Serves the built site from a local server and opens the program's page.
+While the picture set is held back, the loading panel shows its bar and line
+in the browser's language; a picture set that cannot be had makes the panel
+say so. The first frame the page shows must match the Linux build's first
+frame of the same program on the scripted headless window layer, and so must
+the info screen (a JPEG picture) after a click on Info. On the idle set-up
+screen the page presents at the display's rate; its passes and the renderer
+process's processor time per second are printed. Fingers (the DevTools
+protocol's touch events) drag the speed slider's knob and the spring's knob,
+a second finger is ignored, and a tap on a language's label switches the texts
+(at a smaller, scaled-down window). Then Start makes ball A move (two
+screenshots), a lost focus stops the rendering until the focus is back, End
+ends the program and the page says so in the language shown, the page's
+Log.txt link downloads the log with the start-up and shutdown lines, and the
+page's button starts the program again in that language. An address with
+?lang=tr starts in Turkish, and the one-file page opened from a file://
+address shows the same first frame as the served page. While the run goes on,
+the program's own pass rate (g_frameRate) is read inside the page and printed.
 
-Usage: page_test.py --site DIR --linux-program EXE --graphics DIR --work DIR
+Usage: page_test.py --site DIR --single-file FILE --linux-program EXE
+                    --graphics DIR --work DIR
 """
 
 import argparse
@@ -21,6 +30,7 @@ import functools
 import http.server
 import io
 import os
+import pathlib
 import shutil
 import statistics
 import subprocess
@@ -40,17 +50,25 @@ PICTURE_WIDTH = 1024
 PICTURE_HEIGHT = 768
 # Places in the program's 1024 x 768 picture.
 START_BUTTON = (765, 618)
+GERMAN_LABEL = (779, 13)
 ENGLISH_LABEL = (757, 45)
+TURKISH_LABEL = (880, 13)
 END_BUTTON = (1000, 745)
 INFO_BUTTON = (975, 32)
 BALL_A_BAND = (60, 175)  # the rows ball A travels along
 SUBTITLE_BOX = (190, 14, 680, 52)  # the title line's text, which the language changes
 MODE_LABELS_BOX = (345, 660, 600, 765)
+# The speed slider's knob slides along its track in this band; the spring's
+# knob moves down its column in this one (left, top, right, bottom).
+SPEED_KNOB_BAND = (0, 620, 300, 656)
+SPRING_KNOB_BAND = (385, 470, 416, 600)
+SPEED_DRAG = -50  # pixels to the left: a slower run, which stays in the field while it is watched
+SPRING_DRAG = 40  # pixels down
 # Tolerance of the first-frame comparison: the browser build decodes the
 # JPEG pictures with another decoder and runs the rasteriser on WebAssembly.
 PIXEL_TOLERANCE = 8  # largest channel difference counted as equal
 MAX_DIFFERENT_FRACTION = 0.001
-# Large enough for the canvas at its full 1024 x 768 with the link line below.
+# Larger than the picture: the canvas fills the window with its aspect kept.
 FULL_WINDOW = (1280, 1000)
 SMALL_WINDOW = (800, 700)
 LOG_START_LINES = [
@@ -66,24 +84,38 @@ LOG_END_LINES = [
     "+ Window Destroyed",
     "+ Unregistered Class",
 ]
-ENDED_TEXT = "The program has ended."
+# The page's texts by language, as the page writes them.
+LOADING_TEXT = {"de": "Brelk wird geladen\u00a0\u2026", "en": "Loading Brelk\u00a0\u2026",
+                "tr": "Brelk y\u00fckleniyor\u00a0\u2026"}
+FAILED_TEXT = {"de": "Brelk konnte nicht geladen werden: ", "en": "Brelk could not be loaded: ",
+               "tr": "Brelk y\u00fcklenemedi: "}
+ENDED_TEXT = {"de": "Das Programm wurde beendet.", "en": "The program has ended.", "tr": "Program sona erdi."}
+RESTART_TEXT = {"de": "Neu starten", "en": "Start again", "tr": "Yeniden ba\u015flat"}
 FOCUS_LOST_LINE = "Focus verloren"
 # Rendering frames of the page that an inactive program must let pass without
 # presenting anything.
 IDLE_PAGE_FRAMES = 10
 WAIT_SECONDS = 60
-RATE_SAMPLES = 20
+# Passes between the two screenshots of a run, one rate sample each: at the
+# display's pace ball A crosses the field in about a second.
+RATE_SAMPLES = 10
+# The idle set-up screen's pace: measured over this long, the page presents
+# at most slightly more often than the page gets animation frames, and not
+# far fewer.
+PACE_SECONDS = 3.0
+PACE_MOST = 1.1
+PACE_LEAST = 0.3
 
 # Installed before the page's own scripts: keeps a copy of the first picture
-# put on a canvas and counts the pictures.
+# put on a canvas, and the canvas the pictures go to.
 FRAME_HOOK = """
-window.brelkTest = { frames: 0, first: null };
+window.brelkTest = { first: null, picture: null };
 const brelkPut = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-  if (window.brelkTest.frames === 0) {
+  if (window.brelkTest.first === null) {
     window.brelkTest.first = new ImageData(new Uint8ClampedArray(image.data), image.width, image.height);
   }
-  window.brelkTest.frames++;
+  window.brelkTest.picture = this.canvas;
   return brelkPut.call(this, image, ...rest);
 };
 """
@@ -95,6 +127,23 @@ const done = arguments[arguments.length - 1];
 let left = arguments[0];
 function tick() {
   if (--left <= 0) done(); else requestAnimationFrame(tick);
+}
+requestAnimationFrame(tick);
+"""
+
+# Counts the page's animation frames and the program's presented pictures
+# for the given number of seconds.
+COUNT_PACE = """
+const done = arguments[arguments.length - 1];
+const seconds = arguments[0];
+const presents = Module.brelkPresents || 0;
+const start = performance.now();
+let frames = 0;
+function tick(now) {
+  frames++;
+  if (now - start < seconds * 1000) { requestAnimationFrame(tick); return; }
+  const elapsed = (now - start) / 1000;
+  done([frames / elapsed, ((Module.brelkPresents || 0) - presents) / elapsed]);
 }
 requestAnimationFrame(tick);
 """
@@ -113,36 +162,54 @@ def say(text):
     print(text, flush=True)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
+class SiteHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the site. The picture set can be held back until released, or
+    refused."""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    data_gate = threading.Event()
+    refuse_data = False
+
+    def do_GET(self):
+        if self.path.split("?")[0].endswith(".data"):
+            if SiteHandler.refuse_data:
+                self.send_error(404, "Not Found")
+                return
+            SiteHandler.data_gate.wait(WAIT_SECONDS)
+        super().do_GET()
 
     def log_message(self, *args):
         pass
 
 
 def start_server(site):
-    handler = functools.partial(QuietHandler, directory=site)
+    handler = functools.partial(SiteHandler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
 def linux_frames(program, graphics, work):
-    """The Linux build's first frame on the scripted headless layer, and its
-    info screen (a JPEG picture) after a click on Info."""
+    """The Linux build's frames on the scripted headless layer: the first, the
+    info screen (a JPEG picture) after a click on Info, and the set-up screen
+    in English and in Turkish after clicks on their labels."""
     folder = os.path.join(work, "linux")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     shutil.copytree(graphics, os.path.join(folder, "Graphics"))
     script = os.path.join(folder, "first_frame.txt")
     with open(script, "w") as out:
-        out.write("screenshot first.png\nmove %d %d\nclick\nwait 5\nscreenshot info.png\nclose\n" % INFO_BUTTON)
+        out.write("screenshot first.png\n"
+                  "move %d %d\nclick\nwait 5\nscreenshot info.png\nclick\nwait 5\n" % INFO_BUTTON +
+                  "move %d %d\nclick\nwait 5\nscreenshot english.png\n" % ENGLISH_LABEL +
+                  "move %d %d\nclick\nwait 5\nscreenshot turkish.png\n" % TURKISH_LABEL +
+                  "close\n")
     env = dict(os.environ, BRELK_SCRIPT=script)
     run = subprocess.run([program], cwd=folder, env=env, capture_output=True, text=True, timeout=WAIT_SECONDS)
-    shots = [os.path.join(folder, name) for name in ("first.png", "info.png")]
+    names = ("first", "info", "english", "turkish")
+    shots = [os.path.join(folder, name + ".png") for name in names]
     check(run.returncode == 0 and all(os.path.exists(shot) for shot in shots),
           "the Linux program did not save its frames (exit code %d): %s" % (run.returncode, run.stderr[-2000:]))
-    return [Image.open(shot).convert("RGB") for shot in shots]
+    return {name: Image.open(shot).convert("RGB") for name, shot in zip(names, shots)}
 
 
 def start_browser(downloads):
@@ -155,6 +222,10 @@ def start_browser(downloads):
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_HOOK})
     driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+    # Every load asks the server: the picture set is held back or refused there.
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 2})
     return driver
 
 
@@ -165,13 +236,20 @@ def wait_for(driver, condition, what):
         raise PageTestFailure("timed out waiting for " + what)
 
 
-def frames(driver):
-    return driver.execute_script("return window.brelkTest.frames")
+def presents(driver):
+    """The pictures the program has presented on this page."""
+    return driver.execute_script("return (window.Module && Module.brelkPresents) || 0")
 
 
-def wait_for_frames(driver, count, what):
-    target = frames(driver) + count
-    wait_for(driver, lambda: frames(driver) >= target, what)
+def wait_for_presents(driver, count, what):
+    target = presents(driver) + count
+    wait_for(driver, lambda: presents(driver) >= target, what)
+
+
+def open_page(driver, url):
+    driver.get(url)
+    check(driver.title == "Brelk", "page title is %r" % driver.title)
+    wait_for(driver, lambda: driver.execute_script("return window.brelkTest.first !== null"), "the first frame")
 
 
 def image_from_data_url(url):
@@ -189,10 +267,9 @@ def first_page_frame(driver):
     return image_from_data_url(url)
 
 
-def canvas_pixels(driver):
-    """What the canvas holds, pixel for pixel."""
-    return image_from_data_url(driver.execute_script(
-        "return document.getElementById('canvas').toDataURL('image/png')"))
+def picture(driver):
+    """The program's last presented picture, pixel for pixel."""
+    return image_from_data_url(driver.execute_script("return window.brelkTest.picture.toDataURL('image/png')"))
 
 
 def compare_frames(what, page, linux):
@@ -202,9 +279,14 @@ def compare_frames(what, page, linux):
     different = sum(histogram[PIXEL_TOLERANCE + 1:])
     fraction = different / float(page.size[0] * page.size[1])
     largest = max(i for i, n in enumerate(histogram) if n)
-    say("%s: %d pixels (%.4f %%) differ by more than %d from the Linux frame; largest difference %d"
+    say("%s: %d pixels (%.4f %%) differ by more than %d; largest difference %d"
         % (what, different, 100.0 * fraction, PIXEL_TOLERANCE, largest))
     return fraction
+
+
+def expect_same_frame(what, page, reference, work):
+    page.save(os.path.join(work, "page_%s.png" % what.replace(" ", "_")))
+    check(compare_frames(what, page, reference) <= MAX_DIFFERENT_FRACTION, "the %s differs" % what)
 
 
 def canvas_screenshot(driver):
@@ -214,8 +296,15 @@ def canvas_screenshot(driver):
     return shot.resize((PICTURE_WIDTH, PICTURE_HEIGHT), Image.BILINEAR)
 
 
+def page_point(driver, point):
+    """A point of the picture in the page's CSS pixels."""
+    box = driver.execute_script(
+        "const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width, r.height];")
+    return (box[0] + (point[0] + 0.5) * box[2] / PICTURE_WIDTH, box[1] + (point[1] + 0.5) * box[3] / PICTURE_HEIGHT)
+
+
 def click_picture(driver, point):
-    """Moves to a point of the picture on the displayed canvas and clicks."""
+    """Moves the mouse to a point of the picture on the displayed canvas and clicks."""
     canvas = driver.find_element(By.ID, "canvas")
     box = driver.execute_script(
         "const r = arguments[0].getBoundingClientRect(); return [r.width, r.height];", canvas)
@@ -228,10 +317,53 @@ def click_picture(driver, point):
     actions.perform()
 
 
-def ball_a_column(picture):
+def touch(driver, kind, fingers):
+    """One touch event; fingers maps a finger's id to its point in the picture."""
+    points = [{"x": x, "y": y, "id": finger}
+              for finger, (x, y) in ((f, page_point(driver, p)) for f, p in fingers.items())]
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+
+def finger_drag(driver, start, offset, steps=8, second_finger=None):
+    """Drags one finger from start by offset (picture pixels); a second finger
+    can touch a point and lift again half-way."""
+    touch(driver, "touchStart", {0: start})
+    wait_for_presents(driver, 2, "passes after the finger came down")
+    for step in range(1, steps + 1):
+        point = (start[0] + offset[0] * step / steps, start[1] + offset[1] * step / steps)
+        touch(driver, "touchMove", {0: point})
+        if second_finger and step == steps // 2:
+            touch(driver, "touchStart", {0: point, 1: second_finger})
+            wait_for_presents(driver, 2, "passes after the second finger came down")
+            touch(driver, "touchEnd", {0: point})
+        wait_for_presents(driver, 1, "a pass of the drag")
+    touch(driver, "touchEnd", {})
+    wait_for_presents(driver, 3, "passes after the finger lifted")
+
+
+def tap(driver, point):
+    touch(driver, "touchStart", {0: point})
+    touch(driver, "touchEnd", {})
+
+
+def knob_centre(picture_, band):
+    """Centre of the blue knob pixels inside a band of the picture."""
+    left, top, right, bottom = band
+    pixels = picture_.load()
+    points = []
+    for y in range(top, bottom):
+        for x in range(left, right):
+            r, g, b = pixels[x, y]
+            if b > 110 and b > r + 50 and b > g + 30:
+                points.append((x, y))
+    check(len(points) > 100, "no knob in the band %s" % (band,))
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
+def ball_a_column(picture_):
     """Mean column of ball A's orange pixels in the rows it travels along."""
     columns = []
-    pixels = picture.load()
+    pixels = picture_.load()
     for y in range(BALL_A_BAND[0], BALL_A_BAND[1], 2):
         for x in range(0, PICTURE_WIDTH, 2):
             r, g, b = pixels[x, y]
@@ -254,22 +386,187 @@ def page_log(driver):
     return driver.execute_script("return new TextDecoder('windows-1252').decode(Module.FS.readFile('/Log.txt'))")
 
 
+def browser_language(driver):
+    """The page's language for the browser's: de, en or tr; German otherwise."""
+    for language in driver.execute_script("return navigator.languages"):
+        code = language.lower().split("-")[0]
+        if code in LOADING_TEXT:
+            return code
+    return "de"
+
+
+def text_of(driver, element_id):
+    return driver.execute_script("return document.getElementById(arguments[0]).textContent", element_id)
+
+
+def element_on_screen(driver, element_id):
+    return driver.execute_script("""
+        const element = document.getElementById(arguments[0]);
+        const r = element.getBoundingClientRect();
+        return !element.closest('[hidden]') && r.width > 0 && r.height > 0 && r.left >= 0 && r.top >= 0 &&
+               r.right <= window.innerWidth && r.bottom <= window.innerHeight;""", element_id)
+
+
+def check_loading(driver, base):
+    """The loading panel while the picture set is held back, at two window
+    sizes, and the failure line when the server refuses it."""
+    language = browser_language(driver)
+    SiteHandler.data_gate.clear()
+    driver.get(base + "index.html")
+    for size in (SMALL_WINDOW, FULL_WINDOW):
+        resize_window(driver, size)
+        wait_for(driver, lambda: text_of(driver, "loading-line") == LOADING_TEXT[language],
+                 "the loading line in the browser's language (%s)" % language)
+        check(element_on_screen(driver, "loading-bar") and element_on_screen(driver, "loading-line"),
+              "the loading bar or line is not on the screen in a %d x %d window" % size)
+    check(presents(driver) == 0, "the program ran before its pictures came")
+    SiteHandler.data_gate.set()
+    wait_for(driver, lambda: not element_on_screen(driver, "loading"), "the loading panel to give way")
+    say("loading: bar and line (%s) shown while the picture set was held back" % language)
+
+    SiteHandler.refuse_data = True
+    try:
+        driver.get(base + "index.html")
+        wait_for(driver, lambda: text_of(driver, "loading-line").startswith(FAILED_TEXT[language]),
+                 "the line of the failed load")
+    finally:
+        SiteHandler.refuse_data = False
+    line = text_of(driver, "loading-line")
+    check("Not Found" in line, "the failed load gives no reason: %r" % line)
+    check(element_on_screen(driver, "loading-line"), "the line of the failed load is not on the screen")
+    say("loading: a refused picture set says %r" % line)
+
+
+def renderer_processes(driver):
+    """The browser's renderer processes, found below chromedriver."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            stat = pathlib.Path("/proc", entry, "stat").read_text()
+        except OSError:
+            continue
+        parent = int(stat[stat.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append(int(entry))
+    found, todo = [], [driver.service.process.pid]
+    while todo:
+        pid = todo.pop()
+        todo += children.get(pid, [])
+        try:
+            if b"--type=renderer" in pathlib.Path("/proc", str(pid), "cmdline").read_bytes():
+                found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+def renderer_seconds(driver):
+    """Processor time (user and system) the renderers have used so far."""
+    ticks = 0
+    for pid in renderer_processes(driver):
+        try:
+            stat = pathlib.Path("/proc", str(pid), "stat").read_text()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        ticks += int(fields[11]) + int(fields[12])
+    return ticks / float(os.sysconf("SC_CLK_TCK"))
+
+
+def check_pace(driver):
+    """On the idle set-up screen the program presents at the page's pace."""
+    cpu = renderer_seconds(driver)
+    start = time.monotonic()
+    refresh, rate = driver.execute_async_script(COUNT_PACE, PACE_SECONDS)
+    cpu_per_second = (renderer_seconds(driver) - cpu) / (time.monotonic() - start)
+    say("idle set-up screen: %.1f passes per second at %.1f animation frames per second; "
+        "renderer processor time %.3f s per second (load average %.1f)"
+        % (rate, refresh, cpu_per_second, os.getloadavg()[0]))
+    check(rate <= refresh * PACE_MOST, "the page presents faster than it gets animation frames")
+    check(rate >= refresh * PACE_LEAST, "the page presents far slower than it gets animation frames")
+
+
+def check_touch(driver):
+    """Finger drags move the speed knob and the spring knob, a second finger
+    on Start meanwhile starts nothing, and a tap on a label switches the
+    language (in a smaller window)."""
+    before = picture(driver)
+    speed, spring = knob_centre(before, SPEED_KNOB_BAND), knob_centre(before, SPRING_KNOB_BAND)
+    finger_drag(driver, (round(speed[0]), round(speed[1])), (SPEED_DRAG, 0), second_finger=START_BUTTON)
+    finger_drag(driver, (round(spring[0]), round(spring[1])), (0, SPRING_DRAG))
+    after = picture(driver)
+    after.save(os.path.join(driver.brelk_work, "page_dragged.png"))
+    moved_speed, moved_spring = knob_centre(after, SPEED_KNOB_BAND), knob_centre(after, SPRING_KNOB_BAND)
+    say("touch: speed knob from x %.1f to %.1f, spring knob from y %.1f to %.1f"
+        % (speed[0], moved_speed[0], spring[1], moved_spring[1]))
+    check(abs(moved_speed[0] - speed[0] - SPEED_DRAG) <= 3, "the finger did not drag the speed knob")
+    check(abs(moved_speed[1] - speed[1]) <= 1, "the speed knob left its track")
+    check(abs(moved_spring[1] - spring[1] - SPRING_DRAG) <= 3, "the finger did not drag the spring knob")
+    check(abs(ball_a_column(after) - ball_a_column(before)) < 1.0, "the second finger started the run")
+
+    resize_window(driver, SMALL_WINDOW)
+    width = driver.execute_script("return document.getElementById('canvas').getBoundingClientRect().width")
+    check(width < PICTURE_WIDTH - 100, "the canvas was not scaled down (%.0f pixels wide)" % width)
+    german = canvas_screenshot(driver)
+    tap(driver, ENGLISH_LABEL)
+    wait_for_presents(driver, 5, "passes after the language tap")
+    english = canvas_screenshot(driver)
+    english.save(os.path.join(driver.brelk_work, "page_english.png"))
+    check(region_changed(german, english, SUBTITLE_BOX) > 200, "the title line did not change language")
+    check(region_changed(german, english, MODE_LABELS_BOX) > 200, "the mode labels did not change language")
+    resize_window(driver, FULL_WINDOW)
+    say("touch: a tap on English switched the texts")
+
+
+def check_layout(driver):
+    """The canvas fills the window with the picture's aspect, in device
+    pixels; the link line lies over it without taking room."""
+    box = driver.execute_script("""
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        const c = document.getElementById('canvas');
+        return [r.width, r.height, window.innerWidth, window.innerHeight, c.width, c.height,
+                window.devicePixelRatio];""")
+    width, height, inner_width, inner_height, device_width, device_height, ratio = box
+    check(abs(width * 3 - height * 4) <= 4, "the canvas is %.1f x %.1f, not 4 : 3" % (width, height))
+    check(abs(width - inner_width) <= 1 or abs(height - inner_height) <= 1,
+          "the canvas (%.0f x %.0f) does not fill the %d x %d window" % (width, height, inner_width, inner_height))
+    check(abs(device_width - width * ratio) <= 1 and abs(device_height - height * ratio) <= 1,
+          "the canvas holds %d x %d pixels for %.1f x %.1f at density %.1f"
+          % (device_width, device_height, width, height, ratio))
+    say("layout: canvas %.0f x %.0f in a %d x %d window, %d x %d pixels"
+        % (width, height, inner_width, inner_height, device_width, device_height))
+
+
 def check_focus(driver):
     """Without focus the program waits for messages and presents nothing; the
     focus back makes it render again."""
     driver.execute_script("window.dispatchEvent(new FocusEvent('blur'))")
     wait_for(driver, lambda: FOCUS_LOST_LINE in page_log(driver).splitlines(), "the log line of the lost focus")
-    count = frames(driver)
+    count = presents(driver)
     driver.execute_async_script(AFTER_ANIMATION_FRAMES, IDLE_PAGE_FRAMES)
-    check(frames(driver) == count, "the program kept presenting without focus")
+    check(presents(driver) == count, "the program kept presenting without focus")
     driver.execute_script("window.dispatchEvent(new FocusEvent('focus'))")
-    wait_for_frames(driver, 5, "passes after the focus came back")
+    wait_for_presents(driver, 5, "passes after the focus came back")
     say("focus: lost and regained; no pictures while it was away")
 
 
 def resize_window(driver, size):
     driver.set_window_size(*size)
-    wait_for(driver, lambda: driver.execute_script("return window.innerWidth") <= size[0], "the window to shrink")
+    wait_for(driver, lambda: driver.execute_script("return window.innerWidth") <= size[0], "the window to resize")
+
+
+def end_program(driver, language):
+    """End; the page says so in the language shown and offers a restart."""
+    click_picture(driver, END_BUTTON)
+    wait_for(driver, lambda: element_on_screen(driver, "ended-line"), "the end of the program")
+    check(not element_on_screen(driver, "canvas"), "the canvas stays after the end")
+    ended = text_of(driver, "ended-line")
+    check(ended == ENDED_TEXT[language], "the page says %r at the end, not %r" % (ended, ENDED_TEXT[language]))
+    restart = text_of(driver, "restart")
+    check(restart == RESTART_TEXT[language], "the restart button says %r" % restart)
+    check(driver.execute_script("return window.brelkExitCode") == 0, "exit code is not 0")
+    say("end: %r and the button %r" % (ended, restart))
 
 
 def downloaded_log(downloads):
@@ -285,82 +582,84 @@ def downloaded_log(downloads):
     raise PageTestFailure("Log.txt was not downloaded")
 
 
+def check_log(driver, downloads):
+    driver.find_element(By.ID, "log").click()
+    lines = downloaded_log(downloads).splitlines()
+    check(lines[:1] == LOG_START_LINES[:1], "Log.txt begins with %r" % lines[:1])
+    for line in LOG_START_LINES + LOG_END_LINES:
+        check(line in lines, "Log.txt lacks the line %r" % line)
+    check(lines[-len(LOG_END_LINES):] == LOG_END_LINES, "Log.txt ends with %r" % lines[-len(LOG_END_LINES):])
+    say("Log.txt: %d lines, start-up and shutdown lines present" % len(lines))
+
+
+def check_run(driver):
+    """Start makes ball A move; the program's own rate is printed."""
+    before = canvas_screenshot(driver)
+    before.save(os.path.join(driver.brelk_work, "page_before_start.png"))
+    click_picture(driver, START_BUTTON)
+    wait_for_presents(driver, 2, "passes after Start")
+    rates = []
+    shot1 = canvas_screenshot(driver)
+    while len(rates) < RATE_SAMPLES:
+        wait_for_presents(driver, 1, "passes of the running scene")
+        rates.append(frame_rate(driver))
+    shot2 = canvas_screenshot(driver)
+    shot1.save(os.path.join(driver.brelk_work, "page_running_1.png"))
+    shot2.save(os.path.join(driver.brelk_work, "page_running_2.png"))
+    start_x, x1, x2 = ball_a_column(before), ball_a_column(shot1), ball_a_column(shot2)
+    say("ball A at column %.1f before Start, %.1f and %.1f in the two screenshots" % (start_x, x1, x2))
+    check(x2 > x1 + 2.0, "ball A did not move to the right between the screenshots")
+    say("g_frameRate in the page while running: median %.1f passes per second (%d samples, %.1f to %.1f)"
+        % (statistics.median(rates), len(rates), min(rates), max(rates)))
+
+
 def run(arguments):
     work = os.path.abspath(arguments.work)
     downloads = os.path.join(work, "downloads")
     shutil.rmtree(downloads, ignore_errors=True)
     os.makedirs(downloads)
-    linux_first, linux_info = linux_frames(arguments.linux_program, arguments.graphics, work)
+    linux = linux_frames(arguments.linux_program, arguments.graphics, work)
     server = start_server(arguments.site)
     driver = start_browser(downloads)
+    driver.brelk_work = work
     try:
-        url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-        say("page: " + url)
-        driver.get(url)
-        check(driver.title == "Brelk", "page title is %r" % driver.title)
-        wait_for(driver, lambda: frames(driver) >= 1, "the first frame")
-        first = first_page_frame(driver)
-        first.save(os.path.join(work, "page_first.png"))
-        fraction = compare_frames("first frame", first, linux_first)
-        check(fraction <= MAX_DIFFERENT_FRACTION, "the first frame differs from the Linux build's")
+        base = "http://127.0.0.1:%d/" % server.server_address[1]
+        say("page: " + base)
+        check_loading(driver, base)
+
+        open_page(driver, base + "index.html")
+        served_first = first_page_frame(driver)
+        expect_same_frame("first frame", served_first, linux["first"], work)
         icon = driver.execute_script("return document.querySelector('link[rel=\"icon\"]').href")
         check(icon.startswith("blob:"), "the page has not got the program's icon: " + icon)
+        check_layout(driver)
 
         click_picture(driver, INFO_BUTTON)
-        wait_for_frames(driver, 5, "passes after Info")
-        info = canvas_pixels(driver)
-        info.save(os.path.join(work, "page_info.png"))
-        fraction = compare_frames("info screen", info, linux_info)
-        check(fraction <= MAX_DIFFERENT_FRACTION, "the info screen differs from the Linux build's")
+        wait_for_presents(driver, 5, "passes after Info")
+        expect_same_frame("info screen", picture(driver), linux["info"], work)
         click_picture(driver, INFO_BUTTON)
-        wait_for_frames(driver, 5, "passes after leaving the info screen")
+        wait_for_presents(driver, 5, "passes after leaving the info screen")
 
-        before = canvas_screenshot(driver)
-        click_picture(driver, START_BUTTON)
-        wait_for_frames(driver, 5, "passes after Start")
-        rates = []
-        shot1 = canvas_screenshot(driver)
-        while len(rates) < RATE_SAMPLES:
-            wait_for_frames(driver, 2, "passes of the running scene")
-            rates.append(frame_rate(driver))
-        shot2 = canvas_screenshot(driver)
-        shot1.save(os.path.join(work, "page_running_1.png"))
-        shot2.save(os.path.join(work, "page_running_2.png"))
-        start_x, x1, x2 = ball_a_column(before), ball_a_column(shot1), ball_a_column(shot2)
-        say("ball A at column %.1f before Start, %.1f and %.1f in the two screenshots" % (start_x, x1, x2))
-        check(x2 > x1 + 2.0, "ball A did not move to the right between the screenshots")
-        say("g_frameRate in the page while running: median %.1f passes per second (%d samples, %.1f to %.1f)"
-            % (statistics.median(rates), len(rates), min(rates), max(rates)))
-
-        resize_window(driver, SMALL_WINDOW)
-        width = driver.execute_script("return document.getElementById('canvas').getBoundingClientRect().width")
-        check(width < PICTURE_WIDTH - 100, "the canvas was not scaled down (%.0f pixels wide)" % width)
-        german = canvas_screenshot(driver)
-        click_picture(driver, ENGLISH_LABEL)
-        wait_for_frames(driver, 5, "passes after the language click")
-        english = canvas_screenshot(driver)
-        english.save(os.path.join(work, "page_english.png"))
-        check(region_changed(german, english, SUBTITLE_BOX) > 200, "the title line did not change language")
-        check(region_changed(german, english, MODE_LABELS_BOX) > 200, "the mode labels did not change language")
-        resize_window(driver, FULL_WINDOW)
+        check_pace(driver)
+        check_touch(driver)
+        check_run(driver)
         check_focus(driver)
+        end_program(driver, "en")
+        check_log(driver, downloads)
 
-        click_picture(driver, END_BUTTON)
-        wait_for(driver, lambda: driver.execute_script(
-            "return document.getElementById('canvas').hidden && document.getElementById('status').textContent"),
-            "the end of the program")
-        ended = driver.find_element(By.ID, "status").text
-        check(ended == ENDED_TEXT, "the page says %r at the end" % ended)
-        check(driver.execute_script("return window.brelkExitCode") == 0, "exit code is not 0")
+        driver.find_element(By.ID, "restart").click()
+        wait_for(driver, lambda: "lang=en" in driver.current_url, "the page to start again")
+        wait_for(driver, lambda: driver.execute_script("return window.brelkTest.first !== null"),
+                 "the first frame after the restart")
+        expect_same_frame("restart in English", first_page_frame(driver), linux["english"], work)
 
-        driver.find_element(By.ID, "log").click()
-        lines = downloaded_log(downloads).splitlines()
-        check(lines[:1] == LOG_START_LINES[:1], "Log.txt begins with %r" % lines[:1])
-        for line in LOG_START_LINES + LOG_END_LINES:
-            check(line in lines, "Log.txt lacks the line %r" % line)
-        check(lines[-len(LOG_END_LINES):] == LOG_END_LINES,
-              "Log.txt ends with %r" % lines[-len(LOG_END_LINES):])
-        say("Log.txt: %d lines, start-up and shutdown lines present" % len(lines))
+        open_page(driver, base + "index.html?lang=tr")
+        expect_same_frame("start in Turkish", first_page_frame(driver), linux["turkish"], work)
+        wait_for_presents(driver, 2, "passes in Turkish")
+        end_program(driver, "tr")
+
+        open_page(driver, pathlib.Path(os.path.abspath(arguments.single_file)).as_uri())
+        expect_same_frame("one-file page's first frame", first_page_frame(driver), served_first, work)
     finally:
         for entry in driver.get_log("browser"):
             if entry["level"] in ("SEVERE", "WARNING"):
@@ -372,6 +671,7 @@ def run(arguments):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", required=True)
+    parser.add_argument("--single-file", required=True)
     parser.add_argument("--linux-program", required=True)
     parser.add_argument("--graphics", required=True)
     parser.add_argument("--work", required=True)
