@@ -1,0 +1,104 @@
+#include "app/start_language.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/main_loop.h"
+#include "core/globals.h"
+#include "device/directx.h"
+#include "gui/button.h"
+#include "gui/gui.h"
+#include "platform/win32/window_platform.h"
+#include "simulation/language_manager.h"
+#include "simulation/simulation.h"
+#include "tests/support/program_resources.h"
+
+namespace {
+
+constexpr int64_t kFrequency = 1000;
+constexpr int32_t kCursorX = 17;
+constexpr int32_t kCursorY = 23;
+
+// The world on a device without a window, in a folder with the picture set.
+class StartLanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(platform::UseScriptedWindowLayer("wait 1\n", &error)) << error;
+        g_hWnd = reinterpret_cast<HWND>(0x1);
+        g_dx = new cDirectX();
+        ASSERT_NE(g_dx->device, nullptr);
+        CreateTextureCacheAndFonts();
+        g_world = new cSimulation();
+        g_gui = nullptr;
+        g_mouseX = kCursorX;
+        g_mouseY = kCursorY;
+    }
+
+    void TearDown() override {
+        ChooseStartLanguage(kNoStartLanguage);
+        DeleteWorld();
+        DeleteDrawingResources();
+        g_hWnd = nullptr;
+        platform::ResetWindowLayer();
+    }
+
+    bool Checked(int index) const { return static_cast<cButton*>(g_world->m_GUI->m_Widgets[index])->m_Checked; }
+
+    WorkingFolder m_Folder;
+};
+
+struct StartCase {
+    int chosen;
+    int shown;  // the language of the first pass
+    const char* speedLabel;
+};
+
+// The first pass shows the chosen language; anything but the three
+// languages starts in German. The click leaves the cursor and the input
+// target as they were, and the radio group has exactly the chosen button on.
+TEST_F(StartLanguageTest, FirstPassShowsTheChosenLanguage) {
+    const StartCase cases[] = {
+        {kEnglishLanguage, kEnglishLanguage, "simulation speed"},
+        {kTurkishLanguage, kTurkishLanguage, "H\xECz"},
+        {kGermanLanguage, kGermanLanguage, "Geschwindigkeit"},
+        {3, kGermanLanguage, "Geschwindigkeit"},
+        {kNoStartLanguage, kGermanLanguage, "Geschwindigkeit"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        DeleteWorld();
+        g_world = new cSimulation();
+        g_mouseX = kCursorX;
+        g_mouseY = kCursorY;
+        ChooseStartLanguage(c.chosen);
+        ClickStartLanguage(*g_world);
+        EXPECT_EQ(g_gui, nullptr);
+        EXPECT_EQ(g_mouseX, kCursorX);
+        EXPECT_EQ(g_mouseY, kCursorY);
+        EXPECT_EQ(Checked(g_world->m_GermanRadioIndex), c.shown == kGermanLanguage);
+        EXPECT_EQ(Checked(g_world->m_EnglishRadioIndex), c.shown == kEnglishLanguage);
+        EXPECT_EQ(Checked(g_world->m_TurkishRadioIndex), c.shown == kTurkishLanguage);
+
+        RenderPass(kFrequency);
+        EXPECT_EQ(g_world->m_LanguageManager->m_Language, c.shown);
+        const auto* speedLabel = static_cast<cButton*>(g_world->m_GUI->m_Widgets[g_world->m_SpeedLabelIndex]);
+        EXPECT_STREQ(speedLabel->m_Text, c.speedLabel);
+        RememberShownLanguage(*g_world);
+        EXPECT_EQ(ShownLanguage(), c.shown);
+    }
+}
+
+// The language noted is the one the world shows at the time, whatever it
+// started in.
+TEST_F(StartLanguageTest, ShownLanguageFollowsTheWorld) {
+    ChooseStartLanguage(kTurkishLanguage);
+    ClickStartLanguage(*g_world);
+    RenderPass(kFrequency);
+    g_world->m_LanguageManager->m_Language = kEnglishLanguage;
+    RememberShownLanguage(*g_world);
+    EXPECT_EQ(ShownLanguage(), kEnglishLanguage);
+}
+
+}  // namespace
