@@ -76,8 +76,11 @@ function(brelk_web_pages)
   endif()
   brelk_web_page(brelk index.html)
   brelk_web_single_file(brelk ${CMAKE_BINARY_DIR}/brelk.html)
-  # The demo of the graphics layer is a desktop tool: not built for the web.
+  # The demo of the graphics layer is a desktop tool: not built for the web,
+  # and gone from a site folder that earlier builds put it in.
   if(TARGET brelk_demo)
     set_target_properties(brelk_demo PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
+  file(REMOVE ${BRELK_WEB_SITE_DIR}/demo.html ${BRELK_WEB_SITE_DIR}/brelk_demo.js
+       ${BRELK_WEB_SITE_DIR}/brelk_demo.wasm ${BRELK_WEB_SITE_DIR}/brelk_demo.data)
 endfunction()

@@ -61,7 +61,7 @@ MODE_LABELS_BOX = (345, 660, 600, 765)
 # The speed slider's knob slides along its track in this band; the spring's
 # knob moves down its column in this one (left, top, right, bottom).
 SPEED_KNOB_BAND = (0, 620, 300, 656)
-SPRING_KNOB_BAND = (385, 470, 416, 600)
+SPRING_KNOB_BAND = (385, 470, 416, 568)
 SPEED_DRAG = -50  # pixels to the left: a slower run, which stays in the field while it is watched
 SPRING_DRAG = 40  # pixels down
 # Tolerance of the first-frame comparison: the browser build decodes the
@@ -84,6 +84,7 @@ LOG_END_LINES = [
     "+ Window Destroyed",
     "+ Unregistered Class",
 ]
+SITE_FILES = ["brelk.data", "brelk.js", "brelk.wasm", "index.html", "page.css", "page.js"]
 # The page's texts by language, as the page writes them.
 LOADING_TEXT = {"de": "Brelk wird geladen\u00a0\u2026", "en": "Loading Brelk\u00a0\u2026",
                 "tr": "Brelk y\u00fckleniyor\u00a0\u2026"}
@@ -91,6 +92,9 @@ FAILED_TEXT = {"de": "Brelk konnte nicht geladen werden: ", "en": "Brelk could n
                "tr": "Brelk y\u00fcklenemedi: "}
 ENDED_TEXT = {"de": "Das Programm wurde beendet.", "en": "The program has ended.", "tr": "Program sona erdi."}
 RESTART_TEXT = {"de": "Neu starten", "en": "Start again", "tr": "Yeniden ba\u015flat"}
+# The browser's language: the page's own texts are German, and the end line
+# must follow the program's language, not the page's.
+BROWSER_LANGUAGE = "de-DE"
 FOCUS_LOST_LINE = "Focus verloren"
 # Rendering frames of the page that an inactive program must let pass without
 # presenting anything.
@@ -216,8 +220,9 @@ def start_browser(downloads):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--window-size=%d,%d" % FULL_WINDOW]:
+                     "--window-size=%d,%d" % FULL_WINDOW, "--lang=" + BROWSER_LANGUAGE]:
         options.add_argument(argument)
+    options.add_experimental_option("prefs", {"intl.accept_languages": BROWSER_LANGUAGE})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_HOOK})
@@ -318,7 +323,9 @@ def click_picture(driver, point):
 
 
 def touch(driver, kind, fingers):
-    """One touch event; fingers maps a finger's id to its point in the picture."""
+    """One touch event; fingers maps a finger's id to its point in the picture.
+    touchStart and touchMove name the fingers down; touchEnd names the fingers
+    that lift (none: all)."""
     points = [{"x": x, "y": y, "id": finger}
               for finger, (x, y) in ((f, page_point(driver, p)) for f, p in fingers.items())]
     driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
@@ -326,7 +333,8 @@ def touch(driver, kind, fingers):
 
 def finger_drag(driver, start, offset, steps=8, second_finger=None):
     """Drags one finger from start by offset (picture pixels); a second finger
-    can touch a point and lift again half-way."""
+    can touch a point and lift again half-way. Returns the picture before the
+    finger lifts."""
     touch(driver, "touchStart", {0: start})
     wait_for_presents(driver, 2, "passes after the finger came down")
     for step in range(1, steps + 1):
@@ -335,10 +343,13 @@ def finger_drag(driver, start, offset, steps=8, second_finger=None):
         if second_finger and step == steps // 2:
             touch(driver, "touchStart", {0: point, 1: second_finger})
             wait_for_presents(driver, 2, "passes after the second finger came down")
-            touch(driver, "touchEnd", {0: point})
+            touch(driver, "touchEnd", {1: second_finger})
         wait_for_presents(driver, 1, "a pass of the drag")
+    wait_for_presents(driver, 2, "passes at the end of the drag")
+    held = picture(driver)
     touch(driver, "touchEnd", {})
     wait_for_presents(driver, 3, "passes after the finger lifted")
+    return held
 
 
 def tap(driver, point):
@@ -346,15 +357,20 @@ def tap(driver, point):
     touch(driver, "touchEnd", {})
 
 
+def is_knob(pixel):
+    """A pixel of a knob: blue at rest, gold while dragged."""
+    r, g, b = pixel
+    return (b > 110 and b > r + 50 and b > g + 30) or (r > 200 and g > 150 and b < 110)
+
+
 def knob_centre(picture_, band):
-    """Centre of the blue knob pixels inside a band of the picture."""
+    """Centre of the knob pixels inside a band of the picture."""
     left, top, right, bottom = band
     pixels = picture_.load()
     points = []
     for y in range(top, bottom):
         for x in range(left, right):
-            r, g, b = pixels[x, y]
-            if b > 110 and b > r + 50 and b > g + 30:
+            if is_knob(pixels[x, y]):
                 points.append((x, y))
     check(len(points) > 100, "no knob in the band %s" % (band,))
     return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
@@ -493,16 +509,21 @@ def check_touch(driver):
     language (in a smaller window)."""
     before = picture(driver)
     speed, spring = knob_centre(before, SPEED_KNOB_BAND), knob_centre(before, SPRING_KNOB_BAND)
-    finger_drag(driver, (round(speed[0]), round(speed[1])), (SPEED_DRAG, 0), second_finger=START_BUTTON)
-    finger_drag(driver, (round(spring[0]), round(spring[1])), (0, SPRING_DRAG))
+    held_speed = finger_drag(driver, (round(speed[0]), round(speed[1])), (SPEED_DRAG, 0),
+                             second_finger=START_BUTTON)
+    held_spring = finger_drag(driver, (round(spring[0]), round(spring[1])), (0, SPRING_DRAG))
     after = picture(driver)
     after.save(os.path.join(driver.brelk_work, "page_dragged.png"))
-    moved_speed, moved_spring = knob_centre(after, SPEED_KNOB_BAND), knob_centre(after, SPRING_KNOB_BAND)
-    say("touch: speed knob from x %.1f to %.1f, spring knob from y %.1f to %.1f"
-        % (speed[0], moved_speed[0], spring[1], moved_spring[1]))
-    check(abs(moved_speed[0] - speed[0] - SPEED_DRAG) <= 3, "the finger did not drag the speed knob")
-    check(abs(moved_speed[1] - speed[1]) <= 1, "the speed knob left its track")
-    check(abs(moved_spring[1] - spring[1] - SPRING_DRAG) <= 3, "the finger did not drag the spring knob")
+    # The knobs follow the finger while it is down, and stay where it lifted.
+    knobs = (("speed", SPEED_KNOB_BAND, 0, speed, SPEED_DRAG, held_speed),
+             ("spring", SPRING_KNOB_BAND, 1, spring, SPRING_DRAG, held_spring))
+    for what, band, axis, start, drag, held in knobs:
+        for when, shot in (("under the finger", held), ("after the lift", after)):
+            moved = knob_centre(shot, band)
+            say("touch: %s knob %s from %.1f to %.1f (across %.1f to %.1f)"
+                % (what, when, start[axis], moved[axis], start[1 - axis], moved[1 - axis]))
+            check(abs(moved[axis] - start[axis] - drag) <= 3, "the finger did not drag the %s knob" % what)
+            check(abs(moved[1 - axis] - start[1 - axis]) <= 3, "the %s knob left its track" % what)
     check(abs(ball_a_column(after) - ball_a_column(before)) < 1.0, "the second finger started the run")
 
     resize_window(driver, SMALL_WINDOW)
@@ -519,23 +540,36 @@ def check_touch(driver):
     say("touch: a tap on English switched the texts")
 
 
-def check_layout(driver):
-    """The canvas fills the window with the picture's aspect, in device
-    pixels; the link line lies over it without taking room."""
-    box = driver.execute_script("""
+def canvas_layout(driver):
+    return driver.execute_script("""
         const r = document.getElementById('canvas').getBoundingClientRect();
         const c = document.getElementById('canvas');
         return [r.width, r.height, window.innerWidth, window.innerHeight, c.width, c.height,
                 window.devicePixelRatio];""")
-    width, height, inner_width, inner_height, device_width, device_height, ratio = box
-    check(abs(width * 3 - height * 4) <= 4, "the canvas is %.1f x %.1f, not 4 : 3" % (width, height))
-    check(abs(width - inner_width) <= 1 or abs(height - inner_height) <= 1,
-          "the canvas (%.0f x %.0f) does not fill the %d x %d window" % (width, height, inner_width, inner_height))
-    check(abs(device_width - width * ratio) <= 1 and abs(device_height - height * ratio) <= 1,
-          "the canvas holds %d x %d pixels for %.1f x %.1f at density %.1f"
-          % (device_width, device_height, width, height, ratio))
-    say("layout: canvas %.0f x %.0f in a %d x %d window, %d x %d pixels"
-        % (width, height, inner_width, inner_height, device_width, device_height))
+
+
+def check_layout(driver):
+    """The canvas fills the window with the picture's aspect and holds as
+    many pixels as it covers on the screen, at pixel densities 1 and 2."""
+    for density in (1, 2):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                               {"width": 0, "height": 0, "deviceScaleFactor": density, "mobile": False})
+        wait_for(driver, lambda: driver.execute_script("return window.devicePixelRatio") == density,
+                 "pixel density %d" % density)
+        # The canvas takes its new size with the next picture.
+        wait_for_presents(driver, 2, "passes at pixel density %d" % density)
+        width, height, inner_width, inner_height, device_width, device_height, ratio = canvas_layout(driver)
+        check(abs(width * 3 - height * 4) <= 4, "the canvas is %.1f x %.1f, not 4 : 3" % (width, height))
+        check(abs(width - inner_width) <= 1 or abs(height - inner_height) <= 1,
+              "the canvas (%.0f x %.0f) does not fill the %d x %d window"
+              % (width, height, inner_width, inner_height))
+        check(abs(device_width - width * ratio) <= 1 and abs(device_height - height * ratio) <= 1,
+              "the canvas holds %d x %d pixels for %.1f x %.1f at density %.1f"
+              % (device_width, device_height, width, height, ratio))
+        say("layout: canvas %.0f x %.0f in a %d x %d window, %d x %d pixels at density %d"
+            % (width, height, inner_width, inner_height, device_width, device_height, density))
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    wait_for(driver, lambda: driver.execute_script("return window.devicePixelRatio") == 1, "pixel density 1")
 
 
 def check_focus(driver):
@@ -613,7 +647,14 @@ def check_run(driver):
         % (statistics.median(rates), len(rates), min(rates), max(rates)))
 
 
+def check_site(site):
+    """The site folder holds the page and the program, nothing else."""
+    files = sorted(os.listdir(site))
+    check(files == SITE_FILES, "the site folder holds %s" % files)
+
+
 def run(arguments):
+    check_site(arguments.site)
     work = os.path.abspath(arguments.work)
     downloads = os.path.join(work, "downloads")
     shutil.rmtree(downloads, ignore_errors=True)
