@@ -6,8 +6,14 @@
 #include "app/start_language.h"
 #include "core/globals.h"
 
-extern "C" EMSCRIPTEN_KEEPALIVE double BrelkFrameRate() { return g_frameRate; }
+extern "C" EMSCRIPTEN_KEEPALIVE double BrelkFrameRate() {
+    return g_frameRate;
+}
 
-extern "C" EMSCRIPTEN_KEEPALIVE void BrelkChooseStartLanguage(int language) { ChooseStartLanguage(language); }
+extern "C" EMSCRIPTEN_KEEPALIVE void BrelkChooseStartLanguage(int language) {
+    ChooseStartLanguage(language);
+}
 
-extern "C" EMSCRIPTEN_KEEPALIVE int BrelkShownLanguage() { return ShownLanguage(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int BrelkShownLanguage() {
+    return ShownLanguage();
+}

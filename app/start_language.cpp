@@ -12,7 +12,9 @@ namespace {
 int g_startLanguage = kNoStartLanguage;
 int g_shownLanguage = kGermanLanguage;
 
-bool IsLanguage(int language) { return language >= kGermanLanguage && language <= kTurkishLanguage; }
+bool IsLanguage(int language) {
+    return language >= kGermanLanguage && language <= kTurkishLanguage;
+}
 
 int RadioIndexOf(const cSimulation& world, int language) {
     switch (language) {
@@ -27,9 +29,13 @@ int RadioIndexOf(const cSimulation& world, int language) {
 
 }  // namespace
 
-void ChooseStartLanguage(int language) { g_startLanguage = IsLanguage(language) ? language : kNoStartLanguage; }
+void ChooseStartLanguage(int language) {
+    g_startLanguage = IsLanguage(language) ? language : kNoStartLanguage;
+}
 
-int ChosenStartLanguage() { return g_startLanguage; }
+int ChosenStartLanguage() {
+    return g_startLanguage;
+}
 
 void ClickStartLanguage(cSimulation& world) {
     if (!IsLanguage(g_startLanguage) || !world.m_GUI) {
@@ -59,4 +65,6 @@ void RememberShownLanguage(const cSimulation& world) {
     }
 }
 
-int ShownLanguage() { return g_shownLanguage; }
+int ShownLanguage() {
+    return g_shownLanguage;
+}

@@ -12,8 +12,8 @@
 // next animation frame, so the program draws at the display's rate and not at
 // all while the page is hidden. Input handlers only run in those moments, so
 // the queue needs no lock.
-#include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten.h>
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +38,11 @@ constexpr unsigned long kLocationRight = 2;
 constexpr unsigned long kLocationNumpad = 3;
 
 // What the page's pointer listener reports (the numbers it sends).
-enum class PointerAction { Move = 0, Press = 1, Release = 2 };
+enum class PointerAction {
+    Move = 0,
+    Press = 1,
+    Release = 2
+};
 
 }  // namespace
 }  // namespace platform::win32
@@ -440,14 +444,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IBackend> MakeWindowBackend() { return std::make_unique<WebBackend>(); }
+std::unique_ptr<IBackend> MakeWindowBackend() {
+    return std::make_unique<WebBackend>();
+}
 
 }  // namespace platform::win32
 
 // Called by the page's pointer listener with the backend that installed it.
 extern "C" EMSCRIPTEN_KEEPALIVE void BrelkPagePointer(void* backend, int action, int x, int y) {
     using platform::win32::PointerAction;
-    if (!backend || action < static_cast<int>(PointerAction::Move) || action > static_cast<int>(PointerAction::Release)) {
+    if (!backend || action < static_cast<int>(PointerAction::Move) ||
+        action > static_cast<int>(PointerAction::Release)) {
         return;
     }
     static_cast<platform::win32::WebBackend*>(backend)->OnPointer(static_cast<PointerAction>(action), x, y);

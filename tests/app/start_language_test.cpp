@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_loop.h"
+#include "app/program_lifetime.h"
 #include "core/globals.h"
 #include "device/directx.h"
 #include "gui/button.h"
@@ -27,9 +28,8 @@ protected:
         std::string error;
         ASSERT_TRUE(platform::UseScriptedWindowLayer("wait 1\n", &error)) << error;
         g_hWnd = reinterpret_cast<HWND>(0x1);
-        g_dx = new cDirectX();
+        CreateGlobalResources();
         ASSERT_NE(g_dx->device, nullptr);
-        CreateTextureCacheAndFonts();
         g_world = new cSimulation();
         g_gui = nullptr;
         g_mouseX = kCursorX;
@@ -38,8 +38,7 @@ protected:
 
     void TearDown() override {
         ChooseStartLanguage(kNoStartLanguage);
-        DeleteWorld();
-        DeleteDrawingResources();
+        ReleaseGlobalResources();
         g_hWnd = nullptr;
         platform::ResetWindowLayer();
     }
@@ -60,15 +59,13 @@ struct StartCase {
 // target as they were, and the radio group has exactly the chosen button on.
 TEST_F(StartLanguageTest, FirstPassShowsTheChosenLanguage) {
     const StartCase cases[] = {
-        {kEnglishLanguage, kEnglishLanguage, "simulation speed"},
-        {kTurkishLanguage, kTurkishLanguage, "H\xECz"},
-        {kGermanLanguage, kGermanLanguage, "Geschwindigkeit"},
-        {3, kGermanLanguage, "Geschwindigkeit"},
+        {kEnglishLanguage, kEnglishLanguage, "simulation speed"}, {kTurkishLanguage, kTurkishLanguage, "H\xECz"},
+        {kGermanLanguage, kGermanLanguage, "Geschwindigkeit"},    {3, kGermanLanguage, "Geschwindigkeit"},
         {kNoStartLanguage, kGermanLanguage, "Geschwindigkeit"},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.chosen);
-        DeleteWorld();
+        ReleaseWorld();
         g_world = new cSimulation();
         g_mouseX = kCursorX;
         g_mouseY = kCursorY;
