@@ -108,6 +108,16 @@ Window FindProgramWindow(Display* display) {
     return found;
 }
 
+// The window's WM_CLASS as "name/class", empty without one.
+std::string WindowClass(Display* display, Window window) {
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint)) return "";
+    std::string both = std::string(hint.res_name ? hint.res_name : "") + "/" + (hint.res_class ? hint.res_class : "");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return both;
+}
+
 // The client area's top-left corner on the screen.
 bool ClientOrigin(Display* display, Window window, int* x, int* y) {
     Window child = 0;
@@ -327,6 +337,8 @@ int main(int argc, char** argv) {
 
     Window window = 0;
     Check(WaitFor([&] { return (window = FindProgramWindow(display)) != 0; }), "window \"Brelk\" mapped");
+    Check(window && WindowClass(display, window) == "brelk/brelk",
+          "the window class a window manager sees is the program's name (WM_CLASS \"brelk\", \"brelk\")");
     ClientArea client;
     Check(window && ClientGeometry(display, window, &client), "client area on the screen");
     std::printf("client area at (%d, %d), %d x %d, on a screen of %d x %d with %d usable rows\n", client.x, client.y,
