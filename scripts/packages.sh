@@ -1,6 +1,6 @@
 # The Debian packages each command needs (sourced by scripts/run and scripts/test).
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libjpeg-dev)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libstb-dev xvfb xdotool x11-utils imagemagick xfonts-base xauth)
+TEST_PACKAGES=(python3 libgtest-dev libgmock-dev libbenchmark-dev libstb-dev xvfb xdotool x11-utils imagemagick xfonts-base xauth)
 # Packages of the slow suites (Windows build under Wine, web build in Chromium,
 # fuzzing, ThreadSanitizer); ./scripts/test --quick does without them.
 SLOW_TEST_PACKAGES=()
@@ -14,6 +14,6 @@ SLOW_TEST_PACKAGES+=(clang libclang-rt-dev)
 WEB_PACKAGES=(build-essential cmake pkg-config emscripten libstb-dev)
 SLOW_TEST_PACKAGES+=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium python3-pil)
 # The renderer benchmark's OpenGL peer (Mesa's llvmpipe through EGL surfaceless).
-BENCH_PACKAGES=(libbenchmark-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri)
+BENCH_PACKAGES=(python3 libbenchmark-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri)
 # The source formatter (scripts/check-format).
 FORMAT_PACKAGES=(clang-format-14)
