@@ -42,7 +42,7 @@ public:
     // Shows the given frame if the sprite has it; otherwise the current frame stays.
     void ShowFrame(int frame);
 
-    bool m_Pressed = false;
+    bool m_Pressed = false;  // a press began on it and no release has ended it yet; sliders: dragged
     bool m_Checked = false;
     int m_EventId = kNoEvent;  // push buttons and sliders: event; radio buttons: group
     cButton* m_Partner = nullptr;  // labels: the button they act on

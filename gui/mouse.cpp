@@ -115,10 +115,16 @@ void ToggleCheck(cButton& check) {
 // button or slider raises its event: hidden ones (the buttons behind the info
 // screen) must not start or reset a run nobody can see. Visibility is read
 // when the loop reaches the widget, after the callbacks of lower indices.
+// A push button raises it only to end a press that began on it, so a drag
+// that ends over a button (the spring knob let go over Left) leaves it be.
 void ReleaseButtonOrSlider(cGUI& gui, cButton& w, int mx, int my) {
+    const bool pressedHere = w.m_Pressed;
     w.m_Pressed = false;
     w.ShowFrame(kNormalFrame);
     if (!w.m_Visible || !WidgetRect(w).Contains(mx, my)) {
+        return;
+    }
+    if (w.GetType() == kPushButtonKind && !pressedHere) {
         return;
     }
     const int eventId = w.m_EventId;
@@ -180,7 +186,10 @@ void PressWidget(cGUI& gui, int i, cButton& w, int mx, int my) {
         }
         break;
     case kPushButtonKind:
-        if (WidgetRect(w).Contains(mx, my)) {
+        // Every press decides anew, so a press whose release went unseen
+        // (let go outside the window) is not carried into the next click.
+        w.m_Pressed = WidgetRect(w).Contains(mx, my);
+        if (w.m_Pressed) {
             w.ShowFrame(kPressedFrame);
         }
         break;

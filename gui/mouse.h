@@ -9,6 +9,7 @@ void OnMouseMove();
 // A press on visible widgets: pressed frames, drags begin, press tracking.
 void OnMouseDown();
 // A release: drags end, push buttons and sliders show frame 0 again, visible
-// push buttons and sliders under the cursor raise their events, check boxes,
-// radio buttons and their labels change their checked states.
+// sliders under the cursor and visible push buttons under the cursor that the
+// press began on raise their events, check boxes, radio buttons and their
+// labels change their checked states.
 void OnMouseUp();

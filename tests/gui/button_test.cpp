@@ -15,9 +15,10 @@ constexpr int kOutsideY = 300;
 struct PushCase {
     const char* name;
     int pressX, pressY;
+    int detourX, detourY;  // where the mouse goes between press and release
     int releaseX, releaseY;
     int framePressed;  // frame between press and release
-    bool raises;
+    std::vector<std::string> raised;
 };
 
 void PrintTo(const PushCase& c, std::ostream* out) {
@@ -26,25 +27,46 @@ void PrintTo(const PushCase& c, std::ostream* out) {
 
 class PushButtonTest : public GuiTest, public ::testing::WithParamInterface<PushCase> {};
 
-TEST_P(PushButtonTest, PressAndRelease) {
+// Button 5 at (100, 50), button 6 below it at (100, 100).
+TEST_P(PushButtonTest, ReleaseRaisesOnlyWhatThePressBeganOn) {
     const PushCase& c = GetParam();
     cButton* button = AddWidget<cButton>(100, 50, 5);
+    AddWidget<cButton>(100, 100, 6);
     Press(c.pressX, c.pressY);
     EXPECT_EQ(button->m_CurrentFrame, c.framePressed);
-    EXPECT_FALSE(button->m_Pressed);  // a push button never records its press
+    MoveTo(c.detourX, c.detourY);
     Release(c.releaseX, c.releaseY);
     EXPECT_EQ(button->m_CurrentFrame, 0);
     EXPECT_FALSE(button->m_Pressed);
-    const std::vector<std::string> expected = c.raises ? std::vector<std::string>{"event 5 0"}
-                                                       : std::vector<std::string>{};
-    EXPECT_EQ(g_raised, expected);
+    EXPECT_EQ(g_raised, c.raised);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PushButtonTest,
-                         ::testing::Values(PushCase{"InsideInside", kInsideX, kInsideY, kInsideX, kInsideY, 1, true},
-                                           PushCase{"InsideOutside", kInsideX, kInsideY, kOutsideX, kOutsideY, 1, false},
-                                           PushCase{"OutsideInside", kOutsideX, kOutsideY, kInsideX, kInsideY, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+constexpr int kOtherY = 110;  // inside button 6
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PushButtonTest,
+    ::testing::Values(
+        PushCase{"InsideInside", kInsideX, kInsideY, kInsideX, kInsideY, kInsideX, kInsideY, 1, {"event 5 0"}},
+        PushCase{"InsideOffAndBack", kInsideX, kInsideY, kOutsideX, kOutsideY, kInsideX + 5, kInsideY, 1,
+                 {"event 5 0"}},
+        PushCase{"InsideOutside", kInsideX, kInsideY, kInsideX, kInsideY, kOutsideX, kOutsideY, 1, {}},
+        PushCase{"OutsideInside", kOutsideX, kOutsideY, kOutsideX, kOutsideY, kInsideX, kInsideY, 0, {}},
+        PushCase{"OtherButtonInside", kInsideX, kOtherY, kInsideX, kOtherY, kInsideX, kInsideY, 0, {}},
+        PushCase{"OtherButtonOverThisAndBack", kInsideX, kOtherY, kInsideX, kInsideY, kInsideX, kOtherY, 0,
+                 {"event 6 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GuiTest, PushButtonPressWhoseReleaseWentUnseenIsNotKept) {
+    cButton* button = AddWidget<cButton>(100, 50, 5);
+    Press(kInsideX, kInsideY);
+    EXPECT_TRUE(button->m_Pressed);
+    // The button was let go outside the window: no release arrives. The next
+    // press begins elsewhere, and its release over the button is not a click.
+    Press(kOutsideX, kOutsideY);
+    EXPECT_FALSE(button->m_Pressed);
+    Release(kInsideX, kInsideY);
+    EXPECT_TRUE(g_raised.empty());
+}
 
 TEST_F(GuiTest, OneFramePushButtonKeepsFrameZeroWhilePressed) {
     cButton* button = AddWidget<cButton>(100, 50, 5, 1);

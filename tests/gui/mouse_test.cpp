@@ -58,14 +58,17 @@ TEST_F(GuiTest, ReleaseOverAHiddenPushButtonRaisesNothingButResetsIt) {
     cButton* hidden = AddWidget<cButton>(100, 50, 0);
     Press(110, 60);
     ASSERT_EQ(hidden->m_CurrentFrame, 1);
+    ASSERT_TRUE(hidden->m_Pressed);
     hidden->m_Visible = false;  // the world hides it, say behind the info screen
-    hidden->m_Pressed = true;
     Release(110, 60);
     EXPECT_TRUE(g_raised.empty());
     EXPECT_EQ(hidden->m_CurrentFrame, 0);
     EXPECT_FALSE(hidden->m_Pressed);
     Press(110, 60);  // hidden widgets take no presses either
     EXPECT_EQ(hidden->m_CurrentFrame, 0);
+    EXPECT_FALSE(hidden->m_Pressed);
+    Release(110, 60);
+    EXPECT_TRUE(g_raised.empty());
 }
 
 TEST_F(GuiTest, EveryReleaseResetsEveryPushButtonAndSlider) {
@@ -134,7 +137,9 @@ void PrintTo(const CallbackCase& c, std::ostream* out) {
 class CallbackTest : public GuiTest, public ::testing::WithParamInterface<CallbackCase> {};
 
 // Info at index 0 and Start at index 1 on the same spot: the callback of
-// Info's event changes Start before the loop reaches it.
+// Info's event changes Start before the loop reaches it. A Start that was
+// hidden when the press came did not take that press, so showing it during
+// the release does not make the release its click.
 TEST_P(CallbackTest, CallbackChangesWidgetsWhileTheReleaseGoesOn) {
     const CallbackCase& c = GetParam();
     m_GUI.m_Callback = c.callback;
@@ -142,6 +147,7 @@ TEST_P(CallbackTest, CallbackChangesWidgetsWhileTheReleaseGoesOn) {
     cButton* start = AddWidget<cButton>(100, 50, 0);
     start->m_Visible = c.startVisible;
     g_target = start;
+    Press(110, 60);
     Release(110, 60);
     EXPECT_EQ(g_raised, c.raised);
     EXPECT_EQ(start->m_CurrentFrame, 0);
@@ -150,7 +156,7 @@ TEST_P(CallbackTest, CallbackChangesWidgetsWhileTheReleaseGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CallbackTest,
     ::testing::Values(CallbackCase{"HidingALaterButtonStopsItsEvent", HideTarget, true, {"event 17 0"}},
-                      CallbackCase{"ShowingALaterButtonLetsItRaise", ShowTarget, false, {"event 17 0", "event 0 0"}}),
+                      CallbackCase{"ShowingALaterButtonGivesItNoPress", ShowTarget, false, {"event 17 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuiTest, CallbackCheckingABoxTakesEffectForTheRestOfTheLoop) {
@@ -158,7 +164,7 @@ TEST_F(GuiTest, CallbackCheckingABoxTakesEffectForTheRestOfTheLoop) {
     cCheckButton* box = AddWidget<cCheckButton>(100, 50, kNoEvent);
     m_GUI.m_Callback = CheckTarget;
     g_target = box;
-    box->m_Pressed = true;
+    Press(110, 60);
     Release(110, 60);  // the button checks the box, then the box's own release toggles it
     EXPECT_EQ(g_raised, std::vector<std::string>{"event 5 0"});
     EXPECT_FALSE(box->m_Checked);

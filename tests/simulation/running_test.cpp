@@ -14,6 +14,7 @@
 #include "drawables/sprite.h"
 #include "gui/button.h"
 #include "gui/gui.h"
+#include "gui/mouse.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
 #include "simulation/world_ids.h"
@@ -323,6 +324,78 @@ TEST_F(RunTest, LeftAndRightStepTheAimBetweenMinusAndPlusPointFourOnlyInSetUp) {
     world->OnEvent(kStopEvent);
     world->OnEvent(kLeftEvent);
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
+}
+
+// The mouse as a pupil moves it: press at one pixel, move, release at another.
+class PointerTest : public RunTest {
+protected:
+    void PressAt(int x, int y) {
+        MoveTo(x, y);
+        OnMouseDown();
+    }
+    void ReleaseAt(int x, int y) {
+        MoveTo(x, y);
+        OnMouseUp();
+    }
+    void MoveTo(int x, int y) {
+        g_gui = world->m_GUI;
+        g_mouseX = x;
+        g_mouseY = y;
+        OnMouseMove();
+    }
+    // The middle of a widget's picture.
+    int MiddleX(int index) const {
+        cButton* w = Widget(index);
+        return static_cast<int>(w->m_Position.x + w->GetWidth() / 2);
+    }
+    int MiddleY(int index) const {
+        cButton* w = Widget(index);
+        return static_cast<int>(w->m_Position.y + w->GetHeight() / 2);
+    }
+};
+
+TEST_F(PointerTest, SpringKnobDraggedDownAndLetGoOverLeftLeavesTheAim) {
+    ChooseMode(kSpringMode);
+    cButton* spring = Widget(world->m_SpringSliderIndex);
+    const int knobX = static_cast<int>(spring->m_Position.x + spring->GetWidth() / 2);
+    const int knobY = static_cast<int>(spring->m_Position.y + spring->m_Value);
+    const int leftX = MiddleX(world->m_LeftButtonIndex);
+    const int leftY = MiddleY(world->m_LeftButtonIndex);
+    ASSERT_GT(leftY, spring->m_Position.y + spring->m_Range);  // Left lies below the track's end
+
+    PressAt(knobX, knobY);
+    ASSERT_TRUE(spring->m_Pressed);
+    MoveTo(knobX, leftY - 40);
+    ReleaseAt(leftX, leftY);
+    Pass();
+    EXPECT_FALSE(spring->m_Pressed);
+    EXPECT_EQ(spring->m_Value, static_cast<float>(spring->m_Range));  // the knob went all the way down
+    EXPECT_EQ(world->m_AimAngle, 0.0f);
+    EXPECT_EQ(Widget(world->m_LeftButtonIndex)->m_CurrentFrame, 0);
+
+    PressAt(leftX, leftY);
+    EXPECT_EQ(Widget(world->m_LeftButtonIndex)->m_CurrentFrame, 1);
+    ReleaseAt(leftX, leftY);
+    EXPECT_FLOAT_EQ(world->m_AimAngle, -0.1f);
+}
+
+TEST_F(PointerTest, PressOnStartReleasedOnStopRaisesNothing) {
+    ChooseMode(kSpringMode);
+    const float x0 = world->m_BallA->m_Position.x;
+    PressAt(MiddleX(world->m_StartButtonIndex), MiddleY(world->m_StartButtonIndex));
+    ReleaseAt(MiddleX(world->m_StopButtonIndex), MiddleY(world->m_StopButtonIndex));
+    Passes(5);
+    EXPECT_FALSE(world->m_Running);
+    EXPECT_FALSE(world->m_Halted);
+    EXPECT_EQ(world->m_BallA->m_Position.x, x0);
+
+    // Start pressed, moved off and back on, released: it starts the run.
+    PressAt(MiddleX(world->m_StartButtonIndex), MiddleY(world->m_StartButtonIndex));
+    MoveTo(MiddleX(world->m_StopButtonIndex), MiddleY(world->m_StopButtonIndex));
+    ReleaseAt(MiddleX(world->m_StartButtonIndex), MiddleY(world->m_StartButtonIndex));
+    Passes(5);
+    EXPECT_TRUE(world->m_Running);
+    EXPECT_GT(world->m_BallA->m_Position.x, x0);
 }
 
 TEST_F(RunTest, BeforeTheFirstPassChoosesAModeLeftAndRightAimNothing) {
