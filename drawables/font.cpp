@@ -189,8 +189,7 @@ cFont::~cFont() {
 bool cFont::LoadFile(const std::string& fileName) {
     FILE* file = platform::OpenFile(fileName, "rb");
     if (!file) {
-        g_log << "cFont: Datei nicht gefunden: " << fileName << std::endl;
-        return false;
+        return false;  // the font stays empty: its texts draw nothing
     }
     std::vector<unsigned char> bytes;
     const bool read = ReadWholeFile(file, &bytes);
@@ -199,7 +198,6 @@ bool cFont::LoadFile(const std::string& fileName) {
     // Parsed apart from the font, so a broken file leaves nothing half read.
     FontFile parsed;
     if (!read || !ParseFontFile(bytes, &parsed)) {
-        g_log << "cFont: Datei unbrauchbar: " << fileName << std::endl;
         return false;
     }
     m_TextureWidth = parsed.textureWidth;
@@ -216,7 +214,6 @@ bool cFont::LoadFile(const std::string& fileName) {
         D3DXCreateTextureFromFileInMemory(m_pDevice, parsed.picture, parsed.pictureBytes, &m_pTexture);
     if (result != D3D_OK || !m_pTexture) {
         m_pTexture = nullptr;
-        g_log << "cFont: Bild unbrauchbar: " << fileName << std::endl;
     }
     return true;
 }

@@ -15,7 +15,9 @@ class cFont {
 public:
     // Creates the batch buffer and, only if that worked, reads the .FNT file.
     // An unreadable or unusable file leaves the font without glyph table and
-    // texture (it draws nothing visible) and is named in the log.
+    // texture (it draws nothing visible); a picture that cannot become a
+    // texture leaves the glyphs untextured. Neither writes a log line: the
+    // log holds a fixed set of messages, and these are not among them.
     cFont(IDirect3DDevice9* device, std::string fileName);
     ~cFont();
     cFont(const cFont&) = delete;

@@ -358,7 +358,7 @@ TEST_F(FontTest, UnusableFilesLeaveAFontThatDrawsNothing) {
 
         LogCapture log;
         cFont font(&m_Device, path);
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{"cFont: Datei unbrauchbar: " + path});
+        EXPECT_TRUE(log.Lines().empty());
         EXPECT_EQ(font.m_pTexture, nullptr);
         EXPECT_EQ(font.m_TextureWidth, 0u);
         EXPECT_EQ(font.m_TextureHeight, 0u);
@@ -429,8 +429,9 @@ TEST_F(FontTest, GlyphCoordinatesBeyondAThousandTexturesAreRefused) {
         file.table[9] = far;
         LogCapture log;
         auto font = Load(file);
-        EXPECT_EQ(log.Lines().size(), 1u) << far;
+        EXPECT_TRUE(log.Lines().empty()) << far;
         EXPECT_EQ(font->m_TextureWidth, 0u) << far;
+        EXPECT_EQ(font->m_pTexture, nullptr) << far;
     }
 }
 
@@ -460,16 +461,23 @@ TEST_F(FontTest, FileCutAtAnyLengthIsUnusable) {
         ASSERT_EQ(font.m_pTexture, nullptr) << length;
         ASSERT_EQ(font.m_TextureWidth, 0u) << length;
     }
-    const std::vector<std::string> lines = log.Lines();
-    EXPECT_EQ(lines, std::vector<std::string>(whole.size(), "cFont: Datei unbrauchbar: " + path));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(FontTest, MissingFileIsNamedInTheLog) {
+TEST_F(FontTest, MissingFileLeavesAnEmptyFontWithoutALogLine) {
     LogCapture log;
-    const std::string path = m_Dir.File("Missing.FNT");
-    cFont font(&m_Device, path);
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"cFont: Datei nicht gefunden: " + path});
+    cFont font(&m_Device, m_Dir.File("Missing.FNT"));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(font.m_pTexture, nullptr);
+    EXPECT_EQ(font.m_TextureWidth, 0u);
+    m_Device.Clear();
     EXPECT_EQ(font.DrawString(0.0f, 0.0f, kTextColor, "A"), S_OK);
+    for (const FakeDevice::DrawCall& draw : m_Device.draws) {
+        for (size_t i = 0; i < draw.primitiveCount / 2; ++i) {
+            const Quad quad = QuadAt(draw, i);
+            EXPECT_EQ(quad.left, quad.right);
+        }
+    }
 }
 
 TEST_F(FontTest, UnreadablePictureLeavesTheGlyphsUntextured) {
@@ -477,8 +485,7 @@ TEST_F(FontTest, UnreadablePictureLeavesTheGlyphsUntextured) {
     file.picture.assign(64, 0x5A);  // no picture format at all
     LogCapture log;
     auto font = Load(file);
-    const std::string path = m_Dir.File("font0.FNT");
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"cFont: Bild unbrauchbar: " + path});
+    EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(font->m_pTexture, nullptr);
     EXPECT_EQ(font->m_TextureWidth, 128u);
     m_Device.Clear();

@@ -1,8 +1,9 @@
 // The program in a damaged install: the picture folder or one picture
 // missing, pictures cut short, of wrong bytes or of absurd size, fonts
-// corrupt or empty. Each run shows what it can, names the damage in the log,
-// ends through End (or, where End cannot be seen, at the end of its script)
-// with exit code 0, and writes nothing outside its working directory.
+// corrupt, empty or missing. Each run shows what it can, names a damaged
+// picture in the log (a font gives no message: it draws no text), ends
+// through End (or, where End cannot be seen, at the end of its script) with
+// exit code 0, and writes nothing outside its working directory.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,9 +80,7 @@ const std::string kPictureRefused = "*FEHLER: D3DXCreateTextureFromFile";
 std::vector<DamageCase> DamageCases() {
     return {
         {"GraphicsFolderMissing", [](const Sandbox& s) { s.RemoveGraphics(); },
-         {"cFont: Datei nicht gefunden: .\\Graphics\\Arial12.FNT",
-          "cFont: Datei nicht gefunden: .\\Graphics\\Arial14B.FNT", "LoadSPR: Keine Frames gefunden!",
-          "BYTES GESAMT: 0"},
+         {"LoadSPR: Keine Frames gefunden!", "BYTES GESAMT: 0"},
          false},
         {"OnePictureMissing", [](const Sandbox& s) { s.RemoveFile("Kugel00.png"); },
          {"LoadSPR: Keine Frames gefunden!"}, true},
@@ -92,10 +91,8 @@ std::vector<DamageCase> DamageCases() {
          {kPictureRefused}, true},
         {"JpegOfAbsurdSize", [](const Sandbox& s) { GiveTheJpegAbsurdSize(s, "infoscreen100.jpg", 65000, 65000); },
          {kPictureRefused}, true},
-        {"CorruptFont", [](const Sandbox& s) { s.KeepFirstBytes("Arial12.FNT", 150); },
-         {"cFont: Datei unbrauchbar: .\\Graphics\\Arial12.FNT"}, true},
-        {"EmptyFont", [](const Sandbox& s) { s.KeepFirstBytes("Arial14B.FNT", 0); },
-         {"cFont: Datei unbrauchbar: .\\Graphics\\Arial14B.FNT"}, true},
+        {"CorruptFont", [](const Sandbox& s) { s.KeepFirstBytes("Arial12.FNT", 150); }, {}, true},
+        {"EmptyFont", [](const Sandbox& s) { s.KeepFirstBytes("Arial14B.FNT", 0); }, {}, true},
     };
 }
 
@@ -115,6 +112,7 @@ TEST_P(DamagedInstall, ShowsWhatItCanAndEndsCleanly) {
     for (const std::string& line : c.logLines) {
         EXPECT_GE(LinesStartingWith(run.log, line), 1) << "missing log line: " << line << "\n" << run.log;
     }
+    EXPECT_EQ(LinesStartingWith(run.log, "cFont"), 0) << run.log;
     scenes::ExpectCleanShutdown(run.log, c.endVisible);
     EXPECT_TRUE(sandbox.WrittenOutside().empty()) << sandbox.WrittenOutside().front();
     // The picture was drawn: the field's green and something on it.
@@ -128,5 +126,75 @@ TEST_P(DamagedInstall, ShowsWhatItCanAndEndsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedInstall, ::testing::ValuesIn(DamageCases()),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// A damaged font draws no text; everything else is drawn as in an intact
+// install. The small font writes every label, the bold one only the loading
+// screen's line.
+struct FontDamageCase {
+    const char* name;
+    std::function<void(const Sandbox&)> damage;
+    bool labelsVanish;
+};
+
+// Label texts on the plain field: the speed and mass labels at the bottom left.
+struct Box {
+    int left, top, right, bottom;
+};
+constexpr Box kLabelBoxes[] = {{2, 600, 130, 622}, {2, 682, 70, 702}};
+
+int PixelsNotOfColourIn(const ::Picture& picture, const Box& box, uint32_t colour) {
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            count += picture.At(x, y) != colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+void PrintTo(const FontDamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedFont : public ::testing::TestWithParam<FontDamageCase> {};
+
+TEST_P(DamagedFont, ProgramRunsOnAndDrawsWithoutThatFontsText) {
+    const FontDamageCase& c = GetParam();
+    const std::string script = "rate 10\nwait 3\nscreenshot start.png\n" + scenes::Click(scenes::kEnd) + "wait 3\n";
+    Sandbox intact;
+    const SandboxRun intactRun = intact.Run(script);
+    ASSERT_TRUE(intactRun.finished) << intactRun.output;
+    Sandbox damaged;
+    c.damage(damaged);
+    const SandboxRun run = damaged.Run(script);
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(run.log, intactRun.log);  // no message: the log is that of an intact install
+    scenes::ExpectCleanShutdown(run.log, true);
+
+    const ::Picture expected = intact.Screenshot("start.png");
+    const ::Picture picture = damaged.Screenshot("start.png");
+    ASSERT_EQ(1024, picture.width);
+    for (const Box& box : kLabelBoxes) {
+        ASSERT_GT(PixelsNotOfColourIn(expected, box, scenes::kFieldGreen), 50);  // the intact label's text
+        EXPECT_EQ(PixelsNotOfColourIn(picture, box, scenes::kFieldGreen) == 0, c.labelsVanish);
+    }
+    const int differing = scenes::DifferingPixels(picture, expected);
+    if (c.labelsVanish) {
+        // Only the texts are missing: balls, widgets and the field are drawn.
+        EXPECT_GT(differing, 0);
+        EXPECT_LT(differing, 1024 * 768 / 50);
+    } else {
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedFont,
+    ::testing::Values(
+        FontDamageCase{"SmallFontCorrupt", [](const Sandbox& s) { s.KeepFirstBytes("Arial12.FNT", 150); }, true},
+        FontDamageCase{"SmallFontMissing", [](const Sandbox& s) { s.RemoveFile("Arial12.FNT"); }, true},
+        FontDamageCase{"BoldFontEmpty", [](const Sandbox& s) { s.KeepFirstBytes("Arial14B.FNT", 0); }, false}),
+    [](const ::testing::TestParamInfo<FontDamageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
