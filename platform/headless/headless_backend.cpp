@@ -18,6 +18,7 @@ namespace platform::win32 {
 namespace {
 
 constexpr int64_t kCounterStart = kVirtualFrequency;  // one second in
+constexpr int64_t kTicksPerMillisecond = kVirtualFrequency / 1000;
 
 class HeadlessBackend : public IBackend {
 public:
@@ -72,8 +73,9 @@ public:
         m_pending.push_back(quit);
     }
 
-    void OnSleep() override {
+    void OnSleep(DWORD milliseconds) override {
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_counter += static_cast<int64_t>(milliseconds) * kTicksPerMillisecond;
         if (m_started && m_minimised) Pass();
     }
 

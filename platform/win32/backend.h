@@ -68,9 +68,10 @@ public:
     virtual bool PollInput(InputEvent* event) = 0;
     // Waits until input may be due, without spinning.
     virtual void WaitForInput() = 0;
-    // Called by Sleep: lets the headless backend count passes of a loop that
-    // sleeps instead of rendering.
-    virtual void OnSleep() {}
+    // Called by Sleep with its length: lets the headless backend count passes
+    // of a loop that sleeps instead of rendering, and move its virtual
+    // counter by the time slept.
+    virtual void OnSleep(DWORD /*milliseconds*/) {}
     // Sleep's wait itself. Blocks the calling thread (system.cpp); the
     // browser's backend hands the page back to the browser for that long.
     virtual void Pause(DWORD milliseconds);

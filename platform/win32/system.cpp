@@ -103,7 +103,7 @@ BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency) {
 
 void WINAPI Sleep(DWORD dwMilliseconds) {
     IBackend& backend = CurrentBackend();
-    backend.OnSleep();
+    backend.OnSleep(dwMilliseconds);
     backend.Pause(dwMilliseconds);
 }
 

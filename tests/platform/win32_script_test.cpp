@@ -146,13 +146,17 @@ TEST_P(VirtualCounter, GivesExactlyTheScriptsRate) {
         const double measured = static_cast<double>(frequency.QuadPart) / static_cast<double>(end.QuadPart - start.QuadPart);
         EXPECT_EQ(measured, rate == 0 ? 60.0 : static_cast<double>(rate));
     }
-    // Nothing else moves the virtual counter.
+    // A sleep moves the virtual counter by the time slept, and nothing else
+    // moves it.
     LARGE_INTEGER first;
     LARGE_INTEGER second;
+    LARGE_INTEGER third;
     QueryPerformanceCounter(&first);
     Sleep(2);
     QueryPerformanceCounter(&second);
-    EXPECT_EQ(first.QuadPart, second.QuadPart);
+    EXPECT_EQ(second.QuadPart - first.QuadPart, 2 * frequency.QuadPart / 1000);
+    QueryPerformanceCounter(&third);
+    EXPECT_EQ(third.QuadPart, second.QuadPart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Headless, VirtualCounter, ::testing::Values(0, 1, 30, 60, 75, 144, 1000));
