@@ -61,11 +61,12 @@ bool CheckDevice() {
     g_log << "* Device ready to reset" << std::endl;
     ReleaseFont(g_font12);
     ReleaseFont(g_font14B);
-    // A failed reset leaves the device ready to be reset; the next idle pass
-    // tries again, with the fonts released and loaded once more.
-    ResetDevice();
+    const bool reset = ResetDevice();
     g_dx->InitStates();
     ReloadFont(g_font12, device, kFont12File);
     ReloadFont(g_font14B, device, kFont14BFile);
-    return true;
+    // A failed reset leaves the device ready to be reset. Nothing may be
+    // drawn on it: the loop pauses as for a lost device, and a later idle
+    // pass tries again, with the fonts released and loaded once more.
+    return reset;
 }

@@ -9,7 +9,7 @@
 
 #include "core/globals.h"
 #include "device_reset/reset.h"
-#include "tests/device/scripted_direct3d.h"
+#include "tests/support/device/scripted_direct3d.h"
 #include "platform/d3dx9.h"
 #include "platform/graphics/direct3d.h"
 #include "platform/win32/window_platform.h"

@@ -103,14 +103,14 @@ TEST_F(CheckDeviceTest, DeviceReadyToResetIsResetWithStatesAndFontsInOnePass) {
     EXPECT_EQ(NewLines().size(), logged);
 }
 
-TEST_F(CheckDeviceTest, FailedResetIsLoggedAndTriedAgainInTheNextPass) {
+TEST_F(CheckDeviceTest, FailedResetIsLoggedForbidsRenderingAndIsTriedAgainInTheNextPass) {
     // A default-pool buffer that still exists makes the reset fail.
     IDirect3DVertexBuffer9* blocker = nullptr;
     ASSERT_EQ(g_dx->device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &blocker, nullptr), D3D_OK);
     platform::SetDeviceLost(g_dx->device, true);
     platform::SetDeviceLost(g_dx->device, false);
 
-    EXPECT_TRUE(CheckDevice());
+    EXPECT_FALSE(CheckDevice());
     EXPECT_EQ(NewLines(), "* Device ready to reset\r\nReset Device INVALIDCALL\r\nInitStates fertig!\r\n");
     EXPECT_EQ(g_dx->device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
     EXPECT_NE(g_font12->m_pTexture, nullptr);

@@ -1,7 +1,8 @@
-#include "tests/device/scripted_direct3d.h"
+#include "tests/support/device/scripted_direct3d.h"
 
 #include "platform/graphics_platform.h"
 #include "tests/support/device/fake_device.h"
+#include "tests/support/device/reset_failing_device.h"
 
 namespace {
 
@@ -121,6 +122,15 @@ HRESULT ScriptedDirect3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus
     if (fakeDevice) {
         *device = fakeDevice;
         return D3D_OK;
+    }
+    if (resetFailingDevice) {
+        IDirect3DDevice9* real = nullptr;
+        result = m_Real->CreateDevice(adapter, type, focusWindow, behavior, parameters, &real);
+        if (result == D3D_OK) {
+            resetFailingDevice->Attach(real);
+            *device = resetFailingDevice;
+        }
+        return result;
     }
     return m_Real->CreateDevice(adapter, type, focusWindow, behavior, parameters, device);
 }

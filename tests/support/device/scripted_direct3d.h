@@ -1,8 +1,9 @@
 // A Direct3D object for tests of the device wrapper: it answers like the
 // software adapter, but lists the modes and capabilities a test gives it,
 // fails the calls a test names, records every call with its arguments, and
-// can hand out a recording device instead of a real one. Installed for
-// Direct3DCreate9 for the life of the object.
+// can hand out a recording device instead of a real one, or the real one
+// behind a front whose resets fail. Installed for Direct3DCreate9 for the
+// life of the object.
 #pragma once
 
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/d3d9.h"
 
 class FakeDevice;
+class ResetFailingDevice;
 
 class ScriptedDirect3D final : public IDirect3D9 {
 public:
@@ -28,6 +30,9 @@ public:
     std::map<std::string, HRESULT> failures;
     // When set, CreateDevice hands out this device instead of a real one.
     FakeDevice* fakeDevice = nullptr;
+    // When set (and fakeDevice is not), CreateDevice makes a real device and
+    // hands out this front to it.
+    ResetFailingDevice* resetFailingDevice = nullptr;
 
     // Calls in order, each as its name and arguments.
     std::vector<std::string> calls;
