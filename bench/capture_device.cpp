@@ -66,8 +66,7 @@ void CaptureDevice::StopCapture() {
     m_Workload = nullptr;
 }
 
-HRESULT CaptureDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
-                             DWORD Stencil) {
+HRESULT CaptureDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil) {
     const HRESULT result = m_Device->Clear(Count, pRects, Flags, Color, Z, Stencil);
     if (Capturing() && result == D3D_OK && (Flags & D3DCLEAR_TARGET)) {
         if (Count != 0) {
@@ -161,7 +160,8 @@ int CaptureDevice::TextureIndex(IDirect3DTexture9* texture) {
     }
     D3DSURFACE_DESC desc{};
     D3DLOCKED_RECT locked{};
-    if (texture->GetLevelDesc(0, &desc) != D3D_OK || texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) {
+    if (texture->GetLevelDesc(0, &desc) != D3D_OK ||
+        texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) {
         ++m_Unsupported;
         return -1;
     }
@@ -171,8 +171,8 @@ int CaptureDevice::TextureIndex(IDirect3DTexture9* texture) {
     copy.texels.resize(size_t(desc.Width) * desc.Height);
     const uint32_t alpha = desc.Format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
     for (UINT y = 0; y < desc.Height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                            size_t(y) * locked.Pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
         for (UINT x = 0; x < desc.Width; ++x) {
             copy.texels[size_t(y) * desc.Width + x] = row[x] | alpha;
         }

@@ -49,8 +49,8 @@ GlPeer::~GlPeer() {
     }
 }
 
-bool GlPeer::Start(const std::string& program, const std::string& sceneFile, bool singleThread,
-                   std::string* renderer, std::string* error) {
+bool GlPeer::Start(const std::string& program, const std::string& sceneFile, bool singleThread, std::string* renderer,
+                   std::string* error) {
     int toChild[2];
     int fromChild[2];
     if (pipe(toChild) != 0) {

@@ -1,15 +1,12 @@
 // Speed of the software device side by side with Mesa's llvmpipe on the same
 // frames. Every workload is drawn by our device (on the calling thread; it
-// has no worker threads) and replayed through OpenGL by two peer processes, one with llvmpipe's default threads and one with
-// LP_NUM_THREADS=0; the clear is also set against a plain memset of the same
-// buffer. Repetitions of all of these are interleaved in random order (the
-// machines change speed in phases), and the table at the end gives the
-// medians and the ratios, in wall time and in processor time summed over all
-// threads of the process that drew (ours, or the peer's with llvmpipe's
-// threads), and our time over the floor of a frame's work (a memset and one
-// full-frame blend, bench/floor.h). The peer's picture of each workload is compared
-// with ours first: a workload whose pictures differ by more than half a level
-// per channel on average shows no ratio.
+// has no worker threads) and replayed through OpenGL by two peer processes, one with llvmpipe's default threads and one
+// with LP_NUM_THREADS=0; the clear is also set against a plain memset of the same buffer. Repetitions of all of these
+// are interleaved in random order (the machines change speed in phases), and the table at the end gives the medians and
+// the ratios, in wall time and in processor time summed over all threads of the process that drew (ours, or the peer's
+// with llvmpipe's threads), and our time over the floor of a frame's work (a memset and one full-frame blend,
+// bench/floor.h). The peer's picture of each workload is compared with ours first: a workload whose pictures differ by
+// more than half a level per channel on average shows no ratio.
 //
 //   brelk_bench                      the default run (11 repetitions)
 //   brelk_bench --benchmark_repetitions=21 --benchmark_filter=Busy
@@ -158,33 +155,39 @@ void RegisterPeer(const std::string& name, const std::string& workload, GlPeer* 
 
 // A plain fill of a buffer the size of the back buffer, for the clear.
 void RegisterMemset() {
-    benchmark::RegisterBenchmark((std::string(kMemset) + "/Clear").c_str(), [](benchmark::State& state) {
-        std::vector<uint32_t> buffer(size_t(kWidth) * kHeight);
-        int value = 0;
-        for (auto _ : state) {
-            std::memset(buffer.data(), value, buffer.size() * sizeof(uint32_t));
-            benchmark::DoNotOptimize(buffer.data());
-            benchmark::ClobberMemory();
-            value = (value + 1) & 0xFF;
-        }
-    })->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
+    benchmark::RegisterBenchmark((std::string(kMemset) + "/Clear").c_str(),
+                                 [](benchmark::State& state) {
+                                     std::vector<uint32_t> buffer(size_t(kWidth) * kHeight);
+                                     int value = 0;
+                                     for (auto _ : state) {
+                                         std::memset(buffer.data(), value, buffer.size() * sizeof(uint32_t));
+                                         benchmark::DoNotOptimize(buffer.data());
+                                         benchmark::ClobberMemory();
+                                         value = (value + 1) & 0xFF;
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(kMinTime);
 }
 
 // The floor of a frame: a clear and one full-frame blend (bench/floor.h).
 void RegisterFloor() {
-    benchmark::RegisterBenchmark((std::string(kFloor) + "/Frame").c_str(), [](benchmark::State& state) {
-        std::vector<uint32_t> target(size_t(kWidth) * kHeight);
-        std::vector<uint32_t> picture(target.size());
-        for (size_t i = 0; i < picture.size(); ++i) {
-            picture[i] = uint32_t(i * 2654435761u);
-        }
-        uint32_t color = 0;
-        for (auto _ : state) {
-            FloorFrame(target.data(), picture.data(), target.size(), color++);
-            benchmark::DoNotOptimize(target.data());
-            benchmark::ClobberMemory();
-        }
-    })->Unit(benchmark::kMillisecond)->MinTime(kMinTime);
+    benchmark::RegisterBenchmark((std::string(kFloor) + "/Frame").c_str(),
+                                 [](benchmark::State& state) {
+                                     std::vector<uint32_t> target(size_t(kWidth) * kHeight);
+                                     std::vector<uint32_t> picture(target.size());
+                                     for (size_t i = 0; i < picture.size(); ++i) {
+                                         picture[i] = uint32_t(i * 2654435761u);
+                                     }
+                                     uint32_t color = 0;
+                                     for (auto _ : state) {
+                                         FloorFrame(target.data(), picture.data(), target.size(), color++);
+                                         benchmark::DoNotOptimize(target.data());
+                                         benchmark::ClobberMemory();
+                                     }
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(kMinTime);
 }
 
 std::string Ratio(const std::map<std::string, double>& medians, const std::string& a, const std::string& b) {
@@ -212,8 +215,9 @@ void PrintTable(const std::vector<Workload>& workloads, const MedianReporter& re
                 const std::map<std::string, double>& agreement) {
     const std::map<std::string, double>& medians = reporter.medians;
     const std::map<std::string, double>& cpu = reporter.cpuMedians;
-    std::printf("\nMedians in ms; ratios are our time over the peer's (below 1: ours is faster); cpu is the\n"
-                "processor time of the frame summed over all threads of the process that drew it.\n");
+    std::printf(
+        "\nMedians in ms; ratios are our time over the peer's (below 1: ours is faster); cpu is the\n"
+        "processor time of the frame summed over all threads of the process that drew it.\n");
     std::printf("%-15s %9s %9s %9s %9s %9s %7s %9s %9s %9s %9s %9s\n", "workload", "brelk", "llvmpipe", "llvm-1",
                 "b/llvm", "b/llvm-1", "diff", "cpu b", "cpu llvm", "cpu llvm1", "cpu b/l", "b/floor");
     const std::string floor = std::string(kFloor) + "/Frame";

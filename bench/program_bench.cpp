@@ -8,10 +8,10 @@
 //   brelk_program_bench --benchmark_repetitions=5 --benchmark_filter=Flight
 #include <benchmark/benchmark.h>
 
-#include "core/globals.h"
 #include "app/main_loop.h"
-#include "tests/support/headless_program.h"
+#include "core/globals.h"
 #include "simulation/simulation.h"
+#include "tests/support/headless_program.h"
 
 namespace {
 

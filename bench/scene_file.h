@@ -25,7 +25,10 @@ struct Texture {
     std::vector<uint32_t> texels;  // 0xAARRGGBB, rows from the top
 };
 
-enum Kind : uint32_t { kClear = 0, kDraw = 1 };
+enum Kind : uint32_t {
+    kClear = 0,
+    kDraw = 1
+};
 
 // Blend factors carry Direct3D 9's numbers (D3DBLEND_ZERO = 1 ... D3DBLEND_INVDESTCOLOR = 10).
 struct Command {

@@ -21,7 +21,9 @@ constexpr D3DCOLOR kFieldGreen = 0xFF00A918;
 
 // The sprite quad of a picture: (0, 0) to (right, bottom), texture 0..1.
 std::vector<SpriteVertex> SpriteQuad(float right, float bottom) {
-    return {{0, bottom, 1, 0, 0, 0, 0, 1}, {0, 0, 1, 0, 0, 0, 0, 0}, {right, bottom, 1, 0, 0, 0, 1, 1},
+    return {{0, bottom, 1, 0, 0, 0, 0, 1},
+            {0, 0, 1, 0, 0, 0, 0, 0},
+            {right, bottom, 1, 0, 0, 0, 1, 1},
             {right, 0, 1, 0, 0, 0, 1, 0}};
 }
 
@@ -209,9 +211,12 @@ void Workloads::AddBusyFrame(int spriteFactor) {
         const float u0 = float(i % 16) / 16.0f, v0 = float(i / 16) / 16.0f;
         const float u1 = u0 + kGlyphWidth / 256.0f, v1 = v0 + kGlyphHeight / 256.0f;
         const D3DCOLOR color = 0xFFFFFF00;
-        text.insert(text.end(), {{l, bottom, 0.9f, 1, color, u0, v1}, {l, t, 0.9f, 1, color, u0, v0},
-                                 {right, bottom, 0.9f, 1, color, u1, v1}, {right, t, 0.9f, 1, color, u1, v0},
-                                 {right, bottom, 0.9f, 1, color, u1, v1}, {l, t, 0.9f, 1, color, u0, v0}});
+        text.insert(text.end(), {{l, bottom, 0.9f, 1, color, u0, v1},
+                                 {l, t, 0.9f, 1, color, u0, v0},
+                                 {right, bottom, 0.9f, 1, color, u1, v1},
+                                 {right, t, 0.9f, 1, color, u1, v0},
+                                 {right, bottom, 0.9f, 1, color, u1, v1},
+                                 {l, t, 0.9f, 1, color, u0, v0}});
         pixels += kGlyphWidth * kGlyphHeight;
     }
     IDirect3DVertexBuffer9* font = r.Buffer(text, kFontVertexFVF);
@@ -264,11 +269,13 @@ void Workloads::AddTypicalScene(const std::string& graphicsFolder) {
     sprite("titel", 0, 0, 1);
     for (int k = 0; k <= 25; ++k) {
         const float x = 20.0f + 40.0f * float(k);
-        scene.push_back(r.Keep(new cLine(device, k == 0 ? 2.0f : 1.0f, x, 80, x, 480, k == 0 ? 0xAA777777 : 0x77777777)));
+        scene.push_back(
+            r.Keep(new cLine(device, k == 0 ? 2.0f : 1.0f, x, 80, x, 480, k == 0 ? 0xAA777777 : 0x77777777)));
     }
     for (int k = 0; k <= 10; ++k) {
         const float y = 80.0f + 40.0f * float(k);
-        scene.push_back(r.Keep(new cLine(device, k == 10 ? 2.0f : 1.0f, 20, y, 1021, y, k == 10 ? 0xEE777777 : 0x77777777)));
+        scene.push_back(
+            r.Keep(new cLine(device, k == 10 ? 2.0f : 1.0f, 20, y, 1021, y, k == 10 ? 0xEE777777 : 0x77777777)));
     }
     // Half a run: 40 trail points per ball and 15 stroboscope images.
     for (int i = 0; i < 40; ++i) {
@@ -312,11 +319,18 @@ void Workloads::AddTypicalScene(const std::string& graphicsFolder) {
         float x, y;
         const char* text;
     };
-    const Label labels[] = {{5, 600, "Geschwindigkeit: 130 px/s"}, {5, 680, "Masse: 2.5 kg"},
-                            {730, 34, "English"},                  {730, 2, "Deutsch"},
-                            {850, 2, "T\xFCrk\xE7" "e"},           {745, 700, "KOSY"},
-                            {745, 740, "Vektoren"},                {350, 659, "Federmodus"},
-                            {350, 740, "Ventilatormodus"},         {350, 686, "Torschuss aus der Ruhe"},
+    const Label labels[] = {{5, 600, "Geschwindigkeit: 130 px/s"},
+                            {5, 680, "Masse: 2.5 kg"},
+                            {730, 34, "English"},
+                            {730, 2, "Deutsch"},
+                            {850, 2,
+                             "T\xFCrk\xE7"
+                             "e"},
+                            {745, 700, "KOSY"},
+                            {745, 740, "Vektoren"},
+                            {350, 659, "Federmodus"},
+                            {350, 740, "Ventilatormodus"},
+                            {350, 686, "Torschuss aus der Ruhe"},
                             {350, 713, "Torschuss aus der Bewegung"}};
     cFont* font = g_font12;
     auto frame = [device, scene, font, labels] {

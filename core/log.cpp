@@ -18,7 +18,9 @@ thread_local PendingLine t_pending;
 
 }  // namespace
 
-cLog::~cLog() { Close(); }
+cLog::~cLog() {
+    Close();
+}
 
 bool cLog::Open(const std::string& fileName) {
     std::lock_guard<std::mutex> guard(m_Lock);

@@ -129,8 +129,8 @@ HRESULT cDirectX::InitDX(bool isWindowed) {
             found = true;
         }
     }
-    g_log << "InitDX::DisplayMode: W=" << static_cast<uint32_t>(chosen.Width) << "  H="
-          << static_cast<uint32_t>(chosen.Height) << std::endl;
+    g_log << "InitDX::DisplayMode: W=" << static_cast<uint32_t>(chosen.Width)
+          << "  H=" << static_cast<uint32_t>(chosen.Height) << std::endl;
     if (!found) {
         return D3DERR_NOTAVAILABLE;
     }

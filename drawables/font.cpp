@@ -11,8 +11,8 @@
 #include "core/log.h"
 #include "device/directx.h"
 #include "drawables/object.h"
-#include <d3dx9.h>
 #include "platform/file.h"
+#include <d3dx9.h>
 
 namespace {
 
@@ -54,8 +54,8 @@ public:
             return false;
         }
         const unsigned char* p = Here();
-        *value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+        *value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+                 static_cast<uint32_t>(p[3]) << 24;
         m_Offset += 4;
         return true;
     }
@@ -204,8 +204,8 @@ bool cFont::LoadFile(const std::string& fileName) {
     m_TextureHeight = parsed.textureHeight;
     m_Scale = parsed.scale;
     for (int i = 0; i < kGlyphCount; ++i) {
-        m_Glyphs[i] = Glyph{parsed.table[4 * i], parsed.table[4 * i + 1], parsed.table[4 * i + 2],
-                            parsed.table[4 * i + 3]};
+        m_Glyphs[i] =
+            Glyph{parsed.table[4 * i], parsed.table[4 * i + 1], parsed.table[4 * i + 2], parsed.table[4 * i + 3]};
     }
     m_Padding = parsed.padding;
 

@@ -19,8 +19,7 @@ const char* const kSetStreamSourceText = "FEHLER - cLine::Draw - SetStreamSource
 const char* const kDrawPrimitiveText = "FEHLER - cLine::Draw - DrawIndexedPrimitive \n";
 
 // The two triangles of the dash from p to q, o being the half-width offset.
-void WriteDash(LineVertex* out, D3DXVECTOR2 p, D3DXVECTOR2 q, D3DXVECTOR2 o, D3DCOLOR startColor,
-               D3DCOLOR endColor) {
+void WriteDash(LineVertex* out, D3DXVECTOR2 p, D3DXVECTOR2 q, D3DXVECTOR2 o, D3DCOLOR startColor, D3DCOLOR endColor) {
     out[0] = MakeLineVertex(q - o, endColor);
     out[1] = MakeLineVertex(q + o, endColor);
     out[2] = MakeLineVertex(p + o, startColor);
@@ -32,12 +31,7 @@ void WriteDash(LineVertex* out, D3DXVECTOR2 p, D3DXVECTOR2 q, D3DXVECTOR2 o, D3D
 }  // namespace
 
 cLine::cLine(IDirect3DDevice9* device, float width, float x1, float y1, float x2, float y2, D3DCOLOR color)
-    : cObject(device),
-      m_Start(x1, y1),
-      m_End(x2, y2),
-      m_Width(width),
-      m_EndColor(color),
-      m_StartColor(color) {
+    : cObject(device), m_Start(x1, y1), m_End(x2, y2), m_Width(width), m_EndColor(color), m_StartColor(color) {
     Update();
 }
 

@@ -31,5 +31,5 @@ public:
     D3DXMATRIX m_matTransform;  // scaling times translation
     D3DXMATRIX m_matRotation;   // rotation including the rotation offset
     D3DXMATRIX m_matScaling;
-    D3DXMATRIX m_matWorld;      // rotation, then scaling, then translation
+    D3DXMATRIX m_matWorld;  // rotation, then scaling, then translation
 };

@@ -105,8 +105,8 @@ void cObject2D::LoadSprite(std::string name, std::atomic<int32_t>* bytesLoaded, 
         m_pVertexBuffer->Release();
         m_pVertexBuffer = nullptr;
     }
-    m_Result = m_pDevice->CreateVertexBuffer(kSpriteBufferBytes, 0, kSpriteVertexFVF, D3DPOOL_MANAGED,
-                                             &m_pVertexBuffer, nullptr);
+    m_Result = m_pDevice->CreateVertexBuffer(kSpriteBufferBytes, 0, kSpriteVertexFVF, D3DPOOL_MANAGED, &m_pVertexBuffer,
+                                             nullptr);
     if (!CheckHR(m_Result, "cObject::LoadSprite-CreateVertexBuffer") || !m_pVertexBuffer) {
         m_pVertexBuffer = nullptr;
         return;
@@ -123,7 +123,8 @@ void cObject2D::LoadSprite(std::string name, std::atomic<int32_t>* bytesLoaded, 
     struct Corner {
         float x, y, u, v;
     };
-    const Corner corners[4] = {{0.0f, H, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {W, H, 1.0f, 1.0f}, {W, 0.0f, 1.0f, 0.0f}};
+    const Corner corners[4] = {
+        {0.0f, H, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {W, H, 1.0f, 1.0f}, {W, 0.0f, 1.0f, 0.0f}};
     SpriteVertex* vertices = static_cast<SpriteVertex*>(data);
     for (int i = 0; i < 4; ++i) {
         vertices[i].x = corners[i].x;
@@ -140,8 +141,7 @@ HRESULT cObject2D::Render() {
         return S_OK;
     }
     // Without frames, buffer or a valid current frame there is nothing to show.
-    if (!m_pDevice || !m_pVertexBuffer || m_CurrentFrame < 0 ||
-        m_CurrentFrame >= static_cast<int>(m_Frames.size())) {
+    if (!m_pDevice || !m_pVertexBuffer || m_CurrentFrame < 0 || m_CurrentFrame >= static_cast<int>(m_Frames.size())) {
         return S_OK;
     }
     m_pDevice->SetFVF(kSpriteVertexFVF);

@@ -7,8 +7,8 @@
 
 cTexture::cTexture(IDirect3DDevice9* device, std::string fileName) : m_pDevice(device) {
     const HRESULT result = D3DXCreateTextureFromFileExA(
-        m_pDevice, fileName.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
-        D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &m_pTexture);
+        m_pDevice, fileName.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+        D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &m_pTexture);
     if (!CheckHR(result, "D3DXCreateTextureFromFile")) {
         m_pTexture = nullptr;
         return;

@@ -21,7 +21,7 @@ public:
     IDirect3DDevice9* m_pDevice = nullptr;
     IDirect3DTexture9* m_pTexture = nullptr;
     std::string m_FileName;
-    UINT m_Width = 0;   // of the picture file, not of the texture
+    UINT m_Width = 0;  // of the picture file, not of the texture
     UINT m_Height = 0;
 };
 

@@ -44,10 +44,10 @@ public:
 
     bool m_Pressed = false;  // a press began on it and no release has ended it yet; sliders: dragged
     bool m_Checked = false;
-    int m_EventId = kNoEvent;  // push buttons and sliders: event; radio buttons: group
+    int m_EventId = kNoEvent;      // push buttons and sliders: event; radio buttons: group
     cButton* m_Partner = nullptr;  // labels: the button they act on
     float m_Value = 0.0f;
-    int m_Range = 0;             // sliders: track length in pixels
+    int m_Range = 0;               // sliders: track length in pixels
     const char* m_Text = nullptr;  // labels: not owned
     float m_EndValue = 0.0f;
     float m_StartValue = 0.0f;

@@ -171,50 +171,50 @@ void PressWidget(cGUI& gui, int i, cButton& w, int mx, int my) {
         return;
     }
     switch (w.GetType()) {
-    case kHorizontalSliderKind:
-        if (HorizontalKnobRect(w).Contains(mx, my)) {
-            w.m_Pressed = true;
-            w.ShowFrame(kDraggedKnobFrame);
-            w.m_Value = ClampToTrack(mx - static_cast<double>(w.m_Position.x), w.m_Range);
-        }
-        break;
-    case kVerticalSliderKind:
-        if (VerticalKnobRect(w).Contains(mx, my)) {
-            w.m_Pressed = true;
-            w.ShowFrame(kDraggedKnobFrame);
-            w.m_Value = ClampToTrack(my - static_cast<double>(w.m_Position.y), w.m_Range);
-        }
-        break;
-    case kPushButtonKind:
-        // Every press decides anew, so a press whose release went unseen
-        // (let go outside the window) is not carried into the next click.
-        w.m_Pressed = WidgetRect(w).Contains(mx, my);
-        if (w.m_Pressed) {
-            w.ShowFrame(kPressedFrame);
-        }
-        break;
-    case kCheckBoxKind:
-    case kCheckLabelKind:
-        if (WidgetRect(w).Contains(mx, my)) {
-            w.m_Pressed = true;
-        }
-        break;
-    case kRadioButtonKind:
-        if (WidgetRect(w).Contains(mx, my)) {
-            w.m_Pressed = true;
-            ClearGroupPress(gui, i, w.m_EventId);
-        }
-        break;
-    case kRadioLabelKind:
-        if (WidgetRect(w).Contains(mx, my)) {
-            w.m_Pressed = true;
-            if (w.m_Partner) {
-                ClearGroupPress(gui, i, w.m_Partner->m_EventId);
+        case kHorizontalSliderKind:
+            if (HorizontalKnobRect(w).Contains(mx, my)) {
+                w.m_Pressed = true;
+                w.ShowFrame(kDraggedKnobFrame);
+                w.m_Value = ClampToTrack(mx - static_cast<double>(w.m_Position.x), w.m_Range);
             }
-        }
-        break;
-    default:
-        break;
+            break;
+        case kVerticalSliderKind:
+            if (VerticalKnobRect(w).Contains(mx, my)) {
+                w.m_Pressed = true;
+                w.ShowFrame(kDraggedKnobFrame);
+                w.m_Value = ClampToTrack(my - static_cast<double>(w.m_Position.y), w.m_Range);
+            }
+            break;
+        case kPushButtonKind:
+            // Every press decides anew, so a press whose release went unseen
+            // (let go outside the window) is not carried into the next click.
+            w.m_Pressed = WidgetRect(w).Contains(mx, my);
+            if (w.m_Pressed) {
+                w.ShowFrame(kPressedFrame);
+            }
+            break;
+        case kCheckBoxKind:
+        case kCheckLabelKind:
+            if (WidgetRect(w).Contains(mx, my)) {
+                w.m_Pressed = true;
+            }
+            break;
+        case kRadioButtonKind:
+            if (WidgetRect(w).Contains(mx, my)) {
+                w.m_Pressed = true;
+                ClearGroupPress(gui, i, w.m_EventId);
+            }
+            break;
+        case kRadioLabelKind:
+            if (WidgetRect(w).Contains(mx, my)) {
+                w.m_Pressed = true;
+                if (w.m_Partner) {
+                    ClearGroupPress(gui, i, w.m_Partner->m_EventId);
+                }
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -230,26 +230,26 @@ void ReleaseWidget(cGUI& gui, cButton& w, int mx, int my) {
         return;
     }
     switch (kind) {
-    case kCheckBoxKind:
-        w.m_Pressed = false;
-        ToggleCheck(w);
-        break;
-    case kRadioButtonKind:
-        CheckRadio(gui, w);  // the press stays until another group member is pressed
-        break;
-    case kRadioLabelKind:
-        if (w.m_Partner) {
-            CheckRadio(gui, *w.m_Partner);  // the label keeps its press
-        }
-        break;
-    case kCheckLabelKind:
-        if (w.m_Partner) {
+        case kCheckBoxKind:
             w.m_Pressed = false;
-            ToggleCheck(*w.m_Partner);
-        }
-        break;
-    default:
-        break;
+            ToggleCheck(w);
+            break;
+        case kRadioButtonKind:
+            CheckRadio(gui, w);  // the press stays until another group member is pressed
+            break;
+        case kRadioLabelKind:
+            if (w.m_Partner) {
+                CheckRadio(gui, *w.m_Partner);  // the label keeps its press
+            }
+            break;
+        case kCheckLabelKind:
+            if (w.m_Partner) {
+                w.m_Pressed = false;
+                ToggleCheck(*w.m_Partner);
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -65,8 +65,7 @@ HRESULT RenderSlider(cButton& slider, bool vertical) {
     }
 
     if (frameCount > kTrackFrame) {
-        const float stretch =
-            static_cast<float>(static_cast<double>(slider.m_Range) / knobLength) + kTrackOverhang;
+        const float stretch = static_cast<float>(static_cast<double>(slider.m_Range) / knobLength) + kTrackOverhang;
         if (vertical) {
             slider.SetScale(1.0f, stretch, 1.0f);
         } else {

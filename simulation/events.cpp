@@ -2,9 +2,9 @@
 // widen the fan, reset, show and leave the info screen, end the program.
 #include <windows.h>
 
+#include "core/globals.h"
 #include "drawables/line.h"
 #include "drawables/sprite.h"
-#include "core/globals.h"
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
@@ -34,48 +34,48 @@ void EventCallback(int eventId, int /*param*/) {
 
 void cSimulation::OnEvent(int eventId) {
     switch (eventId) {
-    case kStartEvent:
-        m_GhostTimer = kFirstGhostAtStart;
-        m_Running = true;
-        m_LaunchImpulse = static_cast<float>(2 * (m_SpringRest - m_SpringLength));
-        return;
-    case kStopEvent:
-        m_Halted = true;
-        m_Running = false;
-        return;
-    case kStepEvent:
-        m_Stepping = true;
-        m_Running = true;
-        return;
-    case kLeftEvent:
-        TurnLeft();
-        return;
-    case kRightEvent:
-        TurnRight();
-        return;
-    case kEndEvent:
-        if (m_InfoShown) {
-            LeaveInfoScreen();
+        case kStartEvent:
+            m_GhostTimer = kFirstGhostAtStart;
+            m_Running = true;
+            m_LaunchImpulse = static_cast<float>(2 * (m_SpringRest - m_SpringLength));
+            return;
+        case kStopEvent:
+            m_Halted = true;
+            m_Running = false;
+            return;
+        case kStepEvent:
+            m_Stepping = true;
+            m_Running = true;
+            return;
+        case kLeftEvent:
+            TurnLeft();
+            return;
+        case kRightEvent:
+            TurnRight();
+            return;
+        case kEndEvent:
+            if (m_InfoShown) {
+                LeaveInfoScreen();
+                mainVP->SetVisible(m_InfoScreenIndex, false);
+                return;
+            }
+            PostQuitMessage(0);
+            return;
+        case kResetEvent:
+            m_Halted = false;
+            Reset();
+            return;
+        case kInfoEvent:
+            m_Running = false;
+            if (!m_InfoShown) {
+                EnterInfoScreen();
+                return;
+            }
             mainVP->SetVisible(m_InfoScreenIndex, false);
+            LeaveInfoScreen();
             return;
-        }
-        PostQuitMessage(0);
-        return;
-    case kResetEvent:
-        m_Halted = false;
-        Reset();
-        return;
-    case kInfoEvent:
-        m_Running = false;
-        if (!m_InfoShown) {
-            EnterInfoScreen();
-            return;
-        }
-        mainVP->SetVisible(m_InfoScreenIndex, false);
-        LeaveInfoScreen();
-        return;
-    default:
-        return;  // keys (14, 15) and ids without a meaning
+        default:
+            return;  // keys (14, 15) and ids without a meaning
     }
 }
 
@@ -107,12 +107,12 @@ void cSimulation::TurnRight() {
 // The widgets that give way to the info screen, in the order they are hidden
 // and shown again.
 std::vector<int> cSimulation::InfoScreenWidgets() const {
-    return {m_StartButtonIndex,        m_StopButtonIndex,          m_StepButtonIndex,      m_ResetButtonIndex,
-            m_SpeedSliderIndex,        m_SpeedLabelIndex,          m_MassSliderIndex,      m_MassLabelIndex,
-            m_LeftButtonIndex,         m_RightButtonIndex,         m_GridCheckIndex,       m_GridLabelIndex,
-            m_ArrowsLabelIndex,        m_ArrowsCheckIndex,         m_SpringModeRadioIndex, m_SpringModeLabelIndex,
+    return {m_StartButtonIndex,         m_StopButtonIndex,          m_StepButtonIndex,      m_ResetButtonIndex,
+            m_SpeedSliderIndex,         m_SpeedLabelIndex,          m_MassSliderIndex,      m_MassLabelIndex,
+            m_LeftButtonIndex,          m_RightButtonIndex,         m_GridCheckIndex,       m_GridLabelIndex,
+            m_ArrowsLabelIndex,         m_ArrowsCheckIndex,         m_SpringModeRadioIndex, m_SpringModeLabelIndex,
             m_VentilatorModeRadioIndex, m_VentilatorModeLabelIndex, m_RestModeRadioIndex,   m_RestModeLabelIndex,
-            m_MovementModeRadioIndex,  m_MovementModeLabelIndex,   m_SpringSliderIndex};
+            m_MovementModeRadioIndex,   m_MovementModeLabelIndex,   m_SpringSliderIndex};
 }
 
 // The run stands still under the info screen; positions and traces are kept.

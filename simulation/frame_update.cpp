@@ -15,11 +15,10 @@
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
-#include "simulation/world_ids.h"
 #include "simulation/vector_system.h"
+#include "simulation/world_ids.h"
 
 namespace {
-
 
 // Ball B rests this far below the top of the relaxed spring.
 constexpr int kRestOnSpring = 3;

@@ -29,10 +29,10 @@ void cSimulation::UpdateLanguage() {
         return;
     }
     const std::pair<int, int> texts[] = {
-        {m_SpeedLabelText, m_SpeedLabelIndex},           {m_MassLabelText, m_MassLabelIndex},
-        {m_GridLabelText, m_GridLabelIndex},             {m_ArrowsLabelText, m_ArrowsLabelIndex},
-        {m_SpringModeText, m_SpringModeLabelIndex},      {m_VentilatorModeText, m_VentilatorModeLabelIndex},
-        {m_RestModeText, m_RestModeLabelIndex},          {m_MovementModeText, m_MovementModeLabelIndex},
+        {m_SpeedLabelText, m_SpeedLabelIndex},      {m_MassLabelText, m_MassLabelIndex},
+        {m_GridLabelText, m_GridLabelIndex},        {m_ArrowsLabelText, m_ArrowsLabelIndex},
+        {m_SpringModeText, m_SpringModeLabelIndex}, {m_VentilatorModeText, m_VentilatorModeLabelIndex},
+        {m_RestModeText, m_RestModeLabelIndex},     {m_MovementModeText, m_MovementModeLabelIndex},
     };
     for (const auto& [text, label] : texts) {
         static_cast<cButton*>(m_GUI->m_Widgets[label])->m_Text = lm.GetText(text);

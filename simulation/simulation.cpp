@@ -42,9 +42,9 @@ constexpr float kSpringMin = 10.0f;
 
 // The grid, relative to ball A's start: 40-pixel squares over the field.
 constexpr int kGridStep = 40;
-constexpr int kGridTop = 10;         // below ball A's start
+constexpr int kGridTop = 10;  // below ball A's start
 constexpr int kGridHeight = 400;
-constexpr int kGridWidth = 1040;     // vertical lines stop before this
+constexpr int kGridWidth = 1040;  // vertical lines stop before this
 constexpr float kGridRight = 1021.0f;
 constexpr D3DCOLOR kGridVerticalAxisColor = 0xAA777777;
 constexpr D3DCOLOR kGridHorizontalAxisColor = 0xEE777777;
@@ -75,7 +75,10 @@ constexpr float kFarPlane = 1000.0f;
 // The language names, also the fixed texts of the language labels.
 constexpr const char* kGerman = "Deutsch";
 constexpr const char* kEnglish = "English";
-constexpr const char* kTurkish = "T\xFC" "rk\xE7" "e";
+constexpr const char* kTurkish =
+    "T\xFC"
+    "rk\xE7"
+    "e";
 
 void GiveScreenCamera(cObject* object, int width, int height) {
     D3DXMatrixOrthoLH(&object->m_matProjection, static_cast<float>(width), static_cast<float>(height), kNearPlane,
@@ -255,18 +258,39 @@ void SceneBuilder::CreateLanguages() {
     lm.AddLanguage(kEnglish);
     lm.AddLanguage(kTurkish);
     lm.m_Language = 0;
-    m_World.m_SpeedLabelText = lm.AddText("Geschwindigkeit", "simulation speed", "H\xEC" "z");
-    m_World.m_MassLabelText = lm.AddText("Masse", "mass", "K\xFC" "tle");
-    m_World.m_GridLabelText = lm.AddText("KOSY anzeigen", "show grid", "Kare Y\xFC" "zey G\xF6" "sterimi");
-    m_World.m_ArrowsLabelText =
-        lm.AddText("Vektorpfeile anzeigen", "show vector-arrows", "Vekt\xF6" "rel G\xF6" "sterim");
-    m_World.m_SpringModeText = lm.AddText("Modus Feder", "spring mode", "Yay Se\xE7" "ene\xF2" "i");
-    m_World.m_VentilatorModeText =
-        lm.AddText("Modus Ventilator", "ventilator mode", "Vantilat\xF6" "r Se\xE7" "ene\xF2" "i");
+    m_World.m_SpeedLabelText = lm.AddText("Geschwindigkeit", "simulation speed",
+                                          "H\xEC"
+                                          "z");
+    m_World.m_MassLabelText = lm.AddText("Masse", "mass",
+                                         "K\xFC"
+                                         "tle");
+    m_World.m_GridLabelText = lm.AddText("KOSY anzeigen", "show grid",
+                                         "Kare Y\xFC"
+                                         "zey G\xF6"
+                                         "sterimi");
+    m_World.m_ArrowsLabelText = lm.AddText("Vektorpfeile anzeigen", "show vector-arrows",
+                                           "Vekt\xF6"
+                                           "rel G\xF6"
+                                           "sterim");
+    m_World.m_SpringModeText = lm.AddText("Modus Feder", "spring mode",
+                                          "Yay Se\xE7"
+                                          "ene\xF2"
+                                          "i");
+    m_World.m_VentilatorModeText = lm.AddText("Modus Ventilator", "ventilator mode",
+                                              "Vantilat\xF6"
+                                              "r Se\xE7"
+                                              "ene\xF2"
+                                              "i");
     m_World.m_RestModeText = lm.AddText("Modus Zielbrelk aus Ruhe", "goal stroke from tranquillity",
-                                        "Her \xCC" "ki Top Hareketsiz Se\xE7" "ene\xF2" "i");
+                                        "Her \xCC"
+                                        "ki Top Hareketsiz Se\xE7"
+                                        "ene\xF2"
+                                        "i");
     m_World.m_MovementModeText = lm.AddText("Modus Zielbrelk aus Bewegung", "goal stroke from movement",
-                                            "\xDC" "stteki Top Hareketsiz Se\xE7" "ene\xF2" "i");
+                                            "\xDC"
+                                            "stteki Top Hareketsiz Se\xE7"
+                                            "ene\xF2"
+                                            "i");
 }
 
 // The push buttons; Start, Stop, Step and Reset with their variants for the
@@ -481,8 +505,8 @@ void SceneBuilder::CreateArrowsAndDiagram() {
     world.m_ArrowColor = 0xFF2233CC;
     world.m_ComponentColor = 0xFF00FF00;
     world.m_LaunchedColor = 0xFFFF0000;
-    world.m_DirectionLine = new cLine(m_Device, kDirectionLineLength, kDirectionLineWidth, kDirectionLineX,
-                                      kDirectionLineY, kInvisible);
+    world.m_DirectionLine =
+        new cLine(m_Device, kDirectionLineLength, kDirectionLineWidth, kDirectionLineX, kDirectionLineY, kInvisible);
     GiveScreenCamera(world.m_DirectionLine, world.mainVP->m_Width, world.mainVP->m_Height);
     world.m_VelocityArrowA = MakeArrow(kArrowLength, world.m_ArrowColor);
     world.m_VelocityArrowB = MakeArrow(kArrowLength, world.m_ArrowColor);

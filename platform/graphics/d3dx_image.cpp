@@ -103,7 +103,9 @@ Picture KeyedPicture(const DecodedImage& image, D3DCOLOR colorKey) {
     return picture;
 }
 
-uint32_t Channel(uint32_t texel, int shift) { return (texel >> shift) & 0xFF; }
+uint32_t Channel(uint32_t texel, int shift) {
+    return (texel >> shift) & 0xFF;
+}
 
 // Weights are fixed point with 16 fraction bits. Power-of-two targets put
 // every sample at a multiple of 1 / (2 * target), so up to 32768 texels the
@@ -251,8 +253,8 @@ HRESULT WriteLevel(IDirect3DTexture9* texture, UINT level, const Picture& pictur
         return result;
     }
     for (UINT y = 0; y < picture.height; ++y) {
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch, &picture.texels[size_t(y) * picture.width],
-                    size_t(picture.width) * sizeof(uint32_t));
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch,
+                    &picture.texels[size_t(y) * picture.width], size_t(picture.width) * sizeof(uint32_t));
     }
     return texture->UnlockRect(level);
 }
@@ -330,10 +332,9 @@ HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSi
 }
 
 HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
-                                            UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                            DWORD Filter, DWORD /*MipFilter*/, D3DCOLOR ColorKey,
-                                            D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* /*pPalette*/,
-                                            LPDIRECT3DTEXTURE9* ppTexture) {
+                                            UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                                            DWORD /*MipFilter*/, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
+                                            PALETTEENTRY* /*pPalette*/, LPDIRECT3DTEXTURE9* ppTexture) {
     if (ppTexture) {
         *ppTexture = nullptr;
     }

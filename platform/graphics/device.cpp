@@ -159,8 +159,7 @@ HRESULT Device::ResolvePresentParameters(const D3DPRESENT_PARAMETERS* requested,
     if (p.BackBufferCount == 0) {
         p.BackBufferCount = 1;
     }
-    if (p.BackBufferCount > kMaxBackBuffers || p.MultiSampleType != D3DMULTISAMPLE_NONE ||
-        p.MultiSampleQuality != 0) {
+    if (p.BackBufferCount > kMaxBackBuffers || p.MultiSampleType != D3DMULTISAMPLE_NONE || p.MultiSampleQuality != 0) {
         return D3DERR_INVALIDCALL;
     }
     if (p.SwapEffect != D3DSWAPEFFECT_DISCARD && p.SwapEffect != D3DSWAPEFFECT_FLIP &&
@@ -188,9 +187,7 @@ HRESULT Device::ResolvePresentParameters(const D3DPRESENT_PARAMETERS* requested,
 }
 
 Device::Device(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters)
-    : m_Link(std::make_shared<DeviceLink>()),
-      m_Direct3D(direct3d),
-      m_FocusWindow(focusWindow) {
+    : m_Link(std::make_shared<DeviceLink>()), m_Direct3D(direct3d), m_FocusWindow(focusWindow) {
     m_Link->multithreaded = (behaviorFlags & D3DCREATE_MULTITHREADED) != 0;
     m_Link->device = this;
     if (m_Direct3D) {
@@ -673,9 +670,9 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
     FetchVertices(first, m_StreamStride, UINT(vertexCount), layout, worldViewProjection, &m_Vertices);
 
     const RasterState state = BuildRasterState();
-    RenderTarget target{m_BackBuffer.data(), m_DepthBuffer.empty() ? nullptr : m_DepthBuffer.data(), m_Width,
-                        m_Height, m_AlphaMask};
-    const ViewportMapping viewport{double(m_Viewport.X),    double(m_Viewport.Y),    double(m_Viewport.Width),
+    RenderTarget target{m_BackBuffer.data(), m_DepthBuffer.empty() ? nullptr : m_DepthBuffer.data(), m_Width, m_Height,
+                        m_AlphaMask};
+    const ViewportMapping viewport{double(m_Viewport.X),      double(m_Viewport.Y),    double(m_Viewport.Width),
                                    double(m_Viewport.Height), double(m_Viewport.MinZ), double(m_Viewport.MaxZ)};
     if (PrimitiveType == D3DPT_TRIANGLESTRIP && PrimitiveCount == 2) {
         // Sprites and line pieces: four corners, drawn as one quad when they form one.

@@ -8,7 +8,12 @@
 
 namespace platform::graphics {
 
-enum class SpanPath { Plain, Sse2, Avx2, Avx512 };
+enum class SpanPath {
+    Plain,
+    Sse2,
+    Avx2,
+    Avx512
+};
 
 // The widest path this build and processor offer.
 SpanPath BestSpanPath();

@@ -13,7 +13,7 @@ namespace {
 
 using namespace span;
 
-constexpr int kSubPixelBits = 8;         // vertex positions snap to 1/256 pixel
+constexpr int kSubPixelBits = 8;  // vertex positions snap to 1/256 pixel
 // Largest vertex coordinate, in pixels, whose edge products fit 64 bits.
 constexpr double kMaxCoordinate = 1 << 20;
 
@@ -50,14 +50,14 @@ Edge MakeEdge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
 // by the same amount every row, so quotient and remainder are carried from
 // row to row with additions; only the start needs a division.
 struct EdgeWalker {
-    int kind = 0;            // +1 bounds the left end, -1 the right end, 0 horizontal
-    int64_t divisor = 1;     // |a| per pixel, > 0
-    int64_t quotient = 0;    // floor(N / divisor)
-    int64_t remainder = 0;   // N - quotient * divisor, in 0 .. divisor - 1
+    int kind = 0;           // +1 bounds the left end, -1 the right end, 0 horizontal
+    int64_t divisor = 1;    // |a| per pixel, > 0
+    int64_t quotient = 0;   // floor(N / divisor)
+    int64_t remainder = 0;  // N - quotient * divisor, in 0 .. divisor - 1
     int64_t stepQuotient = 0;
     int64_t stepRemainder = 0;
-    int64_t numerator = 0;   // N itself, for horizontal edges
-    int64_t step = 0;        // change of N per row
+    int64_t numerator = 0;  // N itself, for horizontal edges
+    int64_t step = 0;       // change of N per row
 
     void NextRow() {
         numerator += step;
@@ -342,12 +342,16 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
         return 0;
     }
 
-
     // Attribute planes over the snapped positions, in pixels.
     const double scale = 1.0 / one;
     const double x0 = fx[0] * scale, y0 = fy[0] * scale;
-    const PlaneBuilder builder{x0,           y0, fx[1] * scale - x0, fy[1] * scale - y0, fx[2] * scale - x0,
-                               fy[2] * scale - y0, 1.0 / (double(area) * scale * scale)};
+    const PlaneBuilder builder{x0,
+                               y0,
+                               fx[1] * scale - x0,
+                               fy[1] * scale - y0,
+                               fx[2] * scale - x0,
+                               fy[2] * scale - y0,
+                               1.0 / (double(area) * scale * scale)};
 
     SpanContext context;
     context.state = &state;

@@ -44,8 +44,8 @@ int64_t ToTexelFixed(double value) {
     return RoundToInt(std::clamp(value, -kTexelLimit, kTexelLimit) * kTexelOne);
 }
 
-void SteppedPlane::Start(const Plane& plane, double limit, int fixedBits, double maxX, double maxY,
-                         int64_t firstRow, bool enabled) {
+void SteppedPlane::Start(const Plane& plane, double limit, int fixedBits, double maxX, double maxY, int64_t firstRow,
+                         bool enabled) {
     m_Plane = plane;
     const double bound = std::fabs(plane.base) + std::fabs(plane.dx) * maxX + std::fabs(plane.dy) * maxY;
     m_Stepped = enabled && bound <= limit;

@@ -12,12 +12,21 @@
 
 namespace platform::graphics::span {
 
-constexpr int kTexelFractionBits = 24;  // texel coordinates stepped in 40.24 fixed point
-constexpr int kColorFractionBits = 16;  // colour channels stepped in 16.16 fixed point
+constexpr int kTexelFractionBits = 24;    // texel coordinates stepped in 40.24 fixed point
+constexpr int kColorFractionBits = 16;    // colour channels stepped in 16.16 fixed point
 constexpr double kDepthMax = 16777215.0;  // D24
 
-enum class Shade { Diffuse, Texture, TextureModulate, Generic };
-enum class BlendKind { None, SrcAlpha, Generic };
+enum class Shade {
+    Diffuse,
+    Texture,
+    TextureModulate,
+    Generic
+};
+enum class BlendKind {
+    None,
+    SrcAlpha,
+    Generic
+};
 
 struct SpanContext {
     const RasterState* state = nullptr;
@@ -75,8 +84,7 @@ inline uint32_t Sample(const TextureView& texture, const RasterState& state, int
     const int64_t iy = t >> kTexelFractionBits;
     const int width = texture.width;
     if constexpr (!Bilinear) {
-        return texture.texels[Address(iy, texture.height, state.addressV) * width +
-                              Address(ix, width, state.addressU)];
+        return texture.texels[Address(iy, texture.height, state.addressV) * width + Address(ix, width, state.addressU)];
     } else {
         const uint32_t fx = static_cast<uint32_t>(s >> (kTexelFractionBits - 8)) & 0xFF;
         const uint32_t fy = static_cast<uint32_t>(t >> (kTexelFractionBits - 8)) & 0xFF;

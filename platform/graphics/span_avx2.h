@@ -67,14 +67,13 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
         const uint16_t* t2 = cache + (((s + 2 * ds) >> kTexelFractionBits) - first) * 4;
         const uint16_t* t3 = cache + (((s + 3 * ds) >> kTexelFractionBits) - first) * 4;
         // Lane halves hold pixels 0, 1 and 2, 3: the layout of the fractions.
-        const __m256i a = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t0))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(t2)), 1);
-        const __m256i b = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t1))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(t3)), 1);
-        const __m256i fractions =
-            _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), fractionMask);
+        const __m256i a =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t0))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(t2)), 1);
+        const __m256i b =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t1))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(t3)), 1);
+        const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), fractionMask);
         const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
         __m256i src = Lerp16x16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), fx);
         if constexpr (Modulate) {
@@ -83,13 +82,13 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
         __m128i* target = reinterpret_cast<__m128i*>(out + i);
         if constexpr (B == BlendKind::SrcAlpha) {
             const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(target));
-            const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)),
-                                                         _MM_SHUFFLE(3, 3, 3, 3));
+            const __m256i alpha =
+                _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
             const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
             src = Div255x16x16(_mm256_add_epi16(_mm256_mullo_epi16(src, alpha), _mm256_mullo_epi16(dst, inverse)));
         }
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(src, _mm256_setzero_si256()),
-                                                        _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i packed =
+            _mm256_permute4x64_epi64(_mm256_packus_epi16(src, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0));
         _mm_storeu_si128(target, _mm256_castsi256_si128(_mm256_or_si256(packed, alphaMask)));
         positions = _mm256_add_epi64(positions, steps);
         s += 4 * ds;

@@ -48,9 +48,10 @@ __attribute__((target("avx512f,avx512bw"))) inline __m512i Diffuse16x32(const Sp
 }
 
 // FilterTexelQuadsAvx2 eight texels at a time.
-__attribute__((target("avx512f,avx512bw"))) inline int64_t FilterTexelOctetsAvx512(const uint32_t* top, const uint32_t* bottom,
-                                                           uint16_t* cache, int64_t begin, int64_t end,
-                                                           uint32_t fraction) {
+__attribute__((target("avx512f,avx512bw"))) inline int64_t FilterTexelOctetsAvx512(const uint32_t* top,
+                                                                                   const uint32_t* bottom,
+                                                                                   uint16_t* cache, int64_t begin,
+                                                                                   int64_t end, uint32_t fraction) {
     const __m512i fy = _mm512_set1_epi16(static_cast<short>(fraction));
     int64_t k = begin;
     for (; k + 7 < end; k += 8) {
@@ -66,7 +67,8 @@ __attribute__((target("avx512f,avx512bw"))) inline int64_t FilterTexelOctetsAvx5
 // 2i + 1, the layout of the positions' 64-bit lanes.
 template <bool Modulate, BlendKind B>
 __attribute__((target("avx512f,avx512bw"))) void RowPixelsAvx512(const SpanContext& context, uint32_t* out, int count,
-                                         const SpanValues& values, const uint16_t* cache, int64_t first) {
+                                                                 const SpanValues& values, const uint16_t* cache,
+                                                                 int64_t first) {
     const int whole = count & ~7;
     const __m512i alphaMask = _mm512_set1_epi32(int(context.alphaMask));
     const __m512i diffuse = Diffuse16x32(context);
@@ -117,7 +119,7 @@ __attribute__((target("avx512f,avx512bw"))) void RowPixelsAvx512(const SpanConte
 // WholeTexelsAvx2 sixteen pixels a step.
 template <bool Modulate, BlendKind B>
 __attribute__((target("avx512f,avx512bw"))) void WholeTexelsAvx512(const SpanContext& context, uint32_t* out, int count,
-                                           const uint32_t* texels) {
+                                                                   const uint32_t* texels) {
     const int whole = count & ~15;
     const __m512i zero = _mm512_setzero_si512();
     const __m512i alphaMask = _mm512_set1_epi32(int(context.alphaMask));

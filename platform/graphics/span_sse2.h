@@ -51,19 +51,18 @@ void TexturedSpanSse2(const SpanContext& context, uint32_t* out, int count, Span
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int(context.alphaMask));
     // The diffuse colour with alpha 255, so that the texel's alpha passes unchanged.
-    const __m128i diffuse =
-        _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), zero);
+    const __m128i diffuse = _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), zero);
     int i = 0;
     for (; i + 1 < count; i += 2) {
         const int64_t s0 = values.s, s1 = values.s + values.ds;
         const int64_t t0 = values.t, t1 = values.t + values.dt;
         const int64_t x0 = s0 >> kTexelFractionBits, x1 = s1 >> kTexelFractionBits;
         const int64_t y0 = t0 >> kTexelFractionBits, y1 = t1 >> kTexelFractionBits;
-        const bool inside = uint64_t(x0) < lastX && uint64_t(x1) < lastX && uint64_t(y0) < lastY &&
-                            uint64_t(y1) < lastY;
+        const bool inside =
+            uint64_t(x0) < lastX && uint64_t(x1) < lastX && uint64_t(y0) < lastY && uint64_t(y1) < lastY;
         if (!inside) {
-            ScalarSpan<Modulate ? Shade::TextureModulate : Shade::Texture, true, B, false>(context, out + i, nullptr,
-                                                                                           2, values);
+            ScalarSpan<Modulate ? Shade::TextureModulate : Shade::Texture, true, B, false>(context, out + i, nullptr, 2,
+                                                                                           values);
         } else {
             const uint32_t* a = texture.texels + y0 * texture.width + x0;
             const uint32_t* b = texture.texels + y1 * texture.width + x1;
@@ -179,8 +178,8 @@ inline const uint16_t* FilterTexelRow(const SpanContext& context, int count, con
 
 // The horizontal step over a filtered row, two pixels at a time.
 template <bool Modulate, BlendKind B>
-void RowPixelsSse2(const SpanContext& context, uint32_t* out, int count, int64_t s, int64_t ds,
-                   const uint16_t* cache, int64_t first) {
+void RowPixelsSse2(const SpanContext& context, uint32_t* out, int count, int64_t s, int64_t ds, const uint16_t* cache,
+                   int64_t first) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(int(context.alphaMask));
     const __m128i diffuse16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), zero);
@@ -283,10 +282,10 @@ void WholeTexelsSse2(const SpanContext& context, uint32_t* out, int count, const
             _mm_storeu_si128(target, _mm_or_si128(source, alphaMask));
         } else {
             const __m128i dst = B == BlendKind::SrcAlpha ? _mm_loadu_si128(target) : zero;
-            const __m128i low = WholeTexelPair<Modulate, B>(_mm_unpacklo_epi8(source, zero),
-                                                            _mm_unpacklo_epi8(dst, zero), diffuse);
-            const __m128i high = WholeTexelPair<Modulate, B>(_mm_unpackhi_epi8(source, zero),
-                                                             _mm_unpackhi_epi8(dst, zero), diffuse);
+            const __m128i low =
+                WholeTexelPair<Modulate, B>(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(dst, zero), diffuse);
+            const __m128i high =
+                WholeTexelPair<Modulate, B>(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(dst, zero), diffuse);
             _mm_storeu_si128(target, _mm_or_si128(_mm_packus_epi16(low, high), alphaMask));
         }
     }

@@ -12,8 +12,8 @@ UINT FullMipChain(UINT width, UINT height) {
     return levels;
 }
 
-Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage,
-                 D3DFORMAT format, D3DPOOL pool)
+Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                 D3DPOOL pool)
     : Resource(std::move(link), pool), m_Usage(usage), m_Format(format), m_Opaque(format == D3DFMT_X8R8G8B8) {
     const uint32_t blank = format == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
     for (UINT i = 0; i < levels; ++i) {
@@ -94,8 +94,8 @@ HRESULT Texture::UnlockRect(UINT Level) {
     if (Level == 0) {
         // Blending an opaque picture by its alpha changes nothing underneath:
         // the rasteriser then writes its texels without reading the target.
-        m_Opaque = std::all_of(level.texels.begin(), level.texels.end(),
-                               [](uint32_t texel) { return (texel >> 24) == 0xFF; });
+        m_Opaque =
+            std::all_of(level.texels.begin(), level.texels.end(), [](uint32_t texel) { return (texel >> 24) == 0xFF; });
     }
     return D3D_OK;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/d3d9.h"
-#include "platform/graphics/resource.h"
 #include "platform/graphics/rasterizer.h"
+#include "platform/graphics/resource.h"
 
 namespace platform::graphics {
 

@@ -26,9 +26,8 @@ float ReadFloat(const uint8_t* p) {
 ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, double t) {
     auto mix = [t](double p, double q) { return p + (q - p) * t; };
     auto mixf = [t](float p, float q) { return float(p + (q - p) * t); };
-    return ClipVertex{mix(a.x, b.x),   mix(a.y, b.y),   mix(a.z, b.z),   mix(a.w, b.w),
-                      mixf(a.r, b.r), mixf(a.g, b.g), mixf(a.b, b.b), mixf(a.a, b.a),
-                      mixf(a.u, b.u), mixf(a.v, b.v)};
+    return ClipVertex{mix(a.x, b.x),  mix(a.y, b.y),  mix(a.z, b.z),  mix(a.w, b.w),  mixf(a.r, b.r),
+                      mixf(a.g, b.g), mixf(a.b, b.b), mixf(a.a, b.a), mixf(a.u, b.u), mixf(a.v, b.v)};
 }
 
 // Sutherland-Hodgman against one plane; distance >= 0 is inside.
@@ -131,8 +130,8 @@ bool DescribeFvf(DWORD fvf, VertexLayout* layout) {
     return true;
 }
 
-void FetchVertices(const uint8_t* data, UINT stride, UINT count, const VertexLayout& layout,
-                   const D3DMATRIX& m, std::vector<ClipVertex>* out) {
+void FetchVertices(const uint8_t* data, UINT stride, UINT count, const VertexLayout& layout, const D3DMATRIX& m,
+                   std::vector<ClipVertex>* out) {
     out->resize(count);
     for (UINT i = 0; i < count; ++i) {
         const uint8_t* vertex = data + size_t(i) * stride;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/win32/backend.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/win32/backend.h"
 #include "platform/win32/window_platform.h"
 #include "platform/win32/window_state.h"
 

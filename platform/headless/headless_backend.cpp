@@ -161,8 +161,7 @@ private:
         std::string path = m_screenshotPath;
         m_screenshotPath.clear();
         std::string error = "no picture presented yet";
-        if (!m_frame.empty() &&
-            WritePngFile(path, m_frame.data(), m_frameWidth, m_frameHeight, m_frameWidth, &error)) {
+        if (!m_frame.empty() && WritePngFile(path, m_frame.data(), m_frameWidth, m_frameHeight, m_frameWidth, &error)) {
             return;
         }
         std::fprintf(stderr, "Screenshot %s not saved: %s\n", path.c_str(), error.c_str());

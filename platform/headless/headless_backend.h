@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/win32/backend.h"
 #include "platform/headless/script.h"
+#include "platform/win32/backend.h"
 
 namespace platform::win32 {
 

@@ -17,27 +17,85 @@ struct KeyName {
 
 // Names without the VK_ prefix; ParseVirtualKey accepts both spellings.
 constexpr KeyName kKeyNames[] = {
-    {"LBUTTON", VK_LBUTTON}, {"RBUTTON", VK_RBUTTON}, {"BACK", VK_BACK},       {"TAB", VK_TAB},
-    {"RETURN", VK_RETURN},   {"SHIFT", VK_SHIFT},     {"CONTROL", VK_CONTROL}, {"MENU", VK_MENU},
-    {"PAUSE", VK_PAUSE},     {"CAPITAL", VK_CAPITAL}, {"ESCAPE", VK_ESCAPE},   {"SPACE", VK_SPACE},
-    {"PRIOR", VK_PRIOR},     {"NEXT", VK_NEXT},       {"END", VK_END},         {"HOME", VK_HOME},
-    {"LEFT", VK_LEFT},       {"UP", VK_UP},           {"RIGHT", VK_RIGHT},     {"DOWN", VK_DOWN},
-    {"SNAPSHOT", VK_SNAPSHOT}, {"INSERT", VK_INSERT}, {"DELETE", VK_DELETE},   {"LWIN", VK_LWIN},
-    {"RWIN", VK_RWIN},       {"APPS", VK_APPS},       {"NUMPAD0", VK_NUMPAD0}, {"NUMPAD1", VK_NUMPAD1},
-    {"NUMPAD2", VK_NUMPAD2}, {"NUMPAD3", VK_NUMPAD3}, {"NUMPAD4", VK_NUMPAD4}, {"NUMPAD5", VK_NUMPAD5},
-    {"NUMPAD6", VK_NUMPAD6}, {"NUMPAD7", VK_NUMPAD7}, {"NUMPAD8", VK_NUMPAD8}, {"NUMPAD9", VK_NUMPAD9},
-    {"MULTIPLY", VK_MULTIPLY}, {"ADD", VK_ADD},       {"SEPARATOR", VK_SEPARATOR}, {"SUBTRACT", VK_SUBTRACT},
-    {"DECIMAL", VK_DECIMAL}, {"DIVIDE", VK_DIVIDE},   {"F1", VK_F1},           {"F2", VK_F2},
-    {"F3", VK_F3},           {"F4", VK_F4},           {"F5", VK_F5},           {"F6", VK_F6},
-    {"F7", VK_F7},           {"F8", VK_F8},           {"F9", VK_F9},           {"F10", VK_F10},
-    {"F11", VK_F11},         {"F12", VK_F12},         {"NUMLOCK", VK_NUMLOCK}, {"SCROLL", VK_SCROLL},
-    {"LSHIFT", VK_LSHIFT},   {"RSHIFT", VK_RSHIFT},   {"LCONTROL", VK_LCONTROL}, {"RCONTROL", VK_RCONTROL},
-    {"LMENU", VK_LMENU},     {"RMENU", VK_RMENU},     {"OEM_1", VK_OEM_1},     {"OEM_PLUS", VK_OEM_PLUS},
-    {"OEM_COMMA", VK_OEM_COMMA}, {"OEM_MINUS", VK_OEM_MINUS}, {"OEM_PERIOD", VK_OEM_PERIOD},
-    {"OEM_2", VK_OEM_2},     {"OEM_3", VK_OEM_3},     {"OEM_4", VK_OEM_4},     {"OEM_5", VK_OEM_5},
-    {"OEM_6", VK_OEM_6},     {"OEM_7", VK_OEM_7},     {"OEM_102", VK_OEM_102},
+    {"LBUTTON", VK_LBUTTON},
+    {"RBUTTON", VK_RBUTTON},
+    {"BACK", VK_BACK},
+    {"TAB", VK_TAB},
+    {"RETURN", VK_RETURN},
+    {"SHIFT", VK_SHIFT},
+    {"CONTROL", VK_CONTROL},
+    {"MENU", VK_MENU},
+    {"PAUSE", VK_PAUSE},
+    {"CAPITAL", VK_CAPITAL},
+    {"ESCAPE", VK_ESCAPE},
+    {"SPACE", VK_SPACE},
+    {"PRIOR", VK_PRIOR},
+    {"NEXT", VK_NEXT},
+    {"END", VK_END},
+    {"HOME", VK_HOME},
+    {"LEFT", VK_LEFT},
+    {"UP", VK_UP},
+    {"RIGHT", VK_RIGHT},
+    {"DOWN", VK_DOWN},
+    {"SNAPSHOT", VK_SNAPSHOT},
+    {"INSERT", VK_INSERT},
+    {"DELETE", VK_DELETE},
+    {"LWIN", VK_LWIN},
+    {"RWIN", VK_RWIN},
+    {"APPS", VK_APPS},
+    {"NUMPAD0", VK_NUMPAD0},
+    {"NUMPAD1", VK_NUMPAD1},
+    {"NUMPAD2", VK_NUMPAD2},
+    {"NUMPAD3", VK_NUMPAD3},
+    {"NUMPAD4", VK_NUMPAD4},
+    {"NUMPAD5", VK_NUMPAD5},
+    {"NUMPAD6", VK_NUMPAD6},
+    {"NUMPAD7", VK_NUMPAD7},
+    {"NUMPAD8", VK_NUMPAD8},
+    {"NUMPAD9", VK_NUMPAD9},
+    {"MULTIPLY", VK_MULTIPLY},
+    {"ADD", VK_ADD},
+    {"SEPARATOR", VK_SEPARATOR},
+    {"SUBTRACT", VK_SUBTRACT},
+    {"DECIMAL", VK_DECIMAL},
+    {"DIVIDE", VK_DIVIDE},
+    {"F1", VK_F1},
+    {"F2", VK_F2},
+    {"F3", VK_F3},
+    {"F4", VK_F4},
+    {"F5", VK_F5},
+    {"F6", VK_F6},
+    {"F7", VK_F7},
+    {"F8", VK_F8},
+    {"F9", VK_F9},
+    {"F10", VK_F10},
+    {"F11", VK_F11},
+    {"F12", VK_F12},
+    {"NUMLOCK", VK_NUMLOCK},
+    {"SCROLL", VK_SCROLL},
+    {"LSHIFT", VK_LSHIFT},
+    {"RSHIFT", VK_RSHIFT},
+    {"LCONTROL", VK_LCONTROL},
+    {"RCONTROL", VK_RCONTROL},
+    {"LMENU", VK_LMENU},
+    {"RMENU", VK_RMENU},
+    {"OEM_1", VK_OEM_1},
+    {"OEM_PLUS", VK_OEM_PLUS},
+    {"OEM_COMMA", VK_OEM_COMMA},
+    {"OEM_MINUS", VK_OEM_MINUS},
+    {"OEM_PERIOD", VK_OEM_PERIOD},
+    {"OEM_2", VK_OEM_2},
+    {"OEM_3", VK_OEM_3},
+    {"OEM_4", VK_OEM_4},
+    {"OEM_5", VK_OEM_5},
+    {"OEM_6", VK_OEM_6},
+    {"OEM_7", VK_OEM_7},
+    {"OEM_102", VK_OEM_102},
     // Common other names.
-    {"ALT", VK_MENU},        {"CTRL", VK_CONTROL},    {"ENTER", VK_RETURN},    {"ESC", VK_ESCAPE},
+    {"ALT", VK_MENU},
+    {"CTRL", VK_CONTROL},
+    {"ENTER", VK_RETURN},
+    {"ESC", VK_ESCAPE},
 };
 
 constexpr int kMaxCoordinate = 32767;
@@ -70,7 +128,8 @@ std::vector<std::string> Words(const std::string& text) {
     std::istringstream stream(text);
     std::vector<std::string> words;
     std::string word;
-    while (stream >> word) words.push_back(word);
+    while (stream >> word)
+        words.push_back(word);
     return words;
 }
 
@@ -111,15 +170,24 @@ struct CommandName {
 };
 
 constexpr CommandName kCommands[] = {
-    {"move", ScriptOp::Move, 2},         {"press", ScriptOp::Press, 0},
-    {"release", ScriptOp::Release, 0},   {"click", ScriptOp::Click, 0},
-    {"key", ScriptOp::Key, 1},           {"keydown", ScriptOp::KeyDown, 1},
-    {"keyup", ScriptOp::KeyUp, 1},       {"activate", ScriptOp::Activate, 0},
-    {"deactivate", ScriptOp::Deactivate, 0}, {"minimise", ScriptOp::Minimise, 0},
-    {"minimize", ScriptOp::Minimise, 0}, {"restore", ScriptOp::Restore, 0},
-    {"close", ScriptOp::Close, 0},       {"wait", ScriptOp::Wait, 1},
-    {"screenshot", ScriptOp::Screenshot, -1}, {"rate", ScriptOp::Rate, 1},
-    {"quit", ScriptOp::Quit, -1},        {"resize", ScriptOp::Resize, 2},
+    {"move", ScriptOp::Move, 2},
+    {"press", ScriptOp::Press, 0},
+    {"release", ScriptOp::Release, 0},
+    {"click", ScriptOp::Click, 0},
+    {"key", ScriptOp::Key, 1},
+    {"keydown", ScriptOp::KeyDown, 1},
+    {"keyup", ScriptOp::KeyUp, 1},
+    {"activate", ScriptOp::Activate, 0},
+    {"deactivate", ScriptOp::Deactivate, 0},
+    {"minimise", ScriptOp::Minimise, 0},
+    {"minimize", ScriptOp::Minimise, 0},
+    {"restore", ScriptOp::Restore, 0},
+    {"close", ScriptOp::Close, 0},
+    {"wait", ScriptOp::Wait, 1},
+    {"screenshot", ScriptOp::Screenshot, -1},
+    {"rate", ScriptOp::Rate, 1},
+    {"quit", ScriptOp::Quit, -1},
+    {"resize", ScriptOp::Resize, 2},
     {"presented", ScriptOp::Presented, 1},
 };
 
@@ -165,15 +233,13 @@ bool ParseArguments(const std::vector<std::string>& args, ScriptCommand* command
             }
             return true;
         case ScriptOp::Wait:
-            if (!ParseInteger(args[0], &command->number) || command->number < 0 ||
-                command->number > kMaxPasses) {
+            if (!ParseInteger(args[0], &command->number) || command->number < 0 || command->number > kMaxPasses) {
                 *reason = "wait needs a number of passes from 0 to 1000000000";
                 return false;
             }
             return true;
         case ScriptOp::Presented:
-            if (!ParseInteger(args[0], &command->number) || command->number < 1 ||
-                command->number > kMaxPasses) {
+            if (!ParseInteger(args[0], &command->number) || command->number < 1 || command->number > kMaxPasses) {
                 *reason = "presented needs a number of pictures from 1 to 1000000000";
                 return false;
             }
@@ -190,8 +256,8 @@ bool ParseArguments(const std::vector<std::string>& args, ScriptCommand* command
                 *reason = "quit takes at most one exit code";
                 return false;
             }
-            if (args.size() == 1 && (!ParseInteger(args[0], &command->number) ||
-                                     command->number < INT32_MIN || command->number > INT32_MAX)) {
+            if (args.size() == 1 && (!ParseInteger(args[0], &command->number) || command->number < INT32_MIN ||
+                                     command->number > INT32_MAX)) {
                 *reason = "quit needs a whole number as exit code";
                 return false;
             }
@@ -224,8 +290,10 @@ bool ParseLine(const std::string& rawLine, int line, Script* script, std::string
     }
     std::vector<std::string> args(words.begin() + 1, words.end());
     if (found->arguments >= 0 && static_cast<int>(args.size()) != found->arguments) {
-        return Fail(line, std::string(found->name) + " takes " + std::to_string(found->arguments) +
-                              " argument(s), got " + std::to_string(args.size()), error);
+        return Fail(line,
+                    std::string(found->name) + " takes " + std::to_string(found->arguments) + " argument(s), got " +
+                        std::to_string(args.size()),
+                    error);
     }
     std::string reason;
     if (!ParseArguments(args, &command, &reason)) return Fail(line, reason, error);

@@ -11,13 +11,13 @@
 namespace platform::win32 {
 
 enum class ScriptOp {
-    Move,        // move X Y: cursor to a client position
-    Press,       // left button down
-    Release,     // left button up
-    Click,       // press and release
-    Key,         // key VK: down and up
-    KeyDown,     // keydown VK
-    KeyUp,       // keyup VK
+    Move,     // move X Y: cursor to a client position
+    Press,    // left button down
+    Release,  // left button up
+    Click,    // press and release
+    Key,      // key VK: down and up
+    KeyDown,  // keydown VK
+    KeyUp,    // keyup VK
     Activate,
     Deactivate,
     Minimise,

@@ -24,9 +24,9 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/sdl_keys.h"
 #include "platform/win32/backend.h"
 #include "platform/win32/png_file.h"
-#include "platform/sdl/sdl_keys.h"
 #include "platform/win32/text_encoding.h"
 #include "platform/win32/window_fit.h"
 
@@ -105,8 +105,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_window) return;
         // SDL only reads the pixels while setting the icon.
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!icon) return;
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
@@ -431,6 +431,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IBackend> MakeWindowBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<IBackend> MakeWindowBackend() {
+    return std::make_unique<SdlBackend>();
+}
 
 }  // namespace platform::win32

@@ -12,7 +12,7 @@ namespace {
 
 constexpr uintptr_t kFirstAcceleratorHandle = 0x30010;
 constexpr uintptr_t kAcceleratorHandleStep = 4;
-constexpr int kContextBit = 29;   // key message lParam: Alt is held
+constexpr int kContextBit = 29;       // key message lParam: Alt is held
 constexpr WORD kFromAccelerator = 1;  // WM_COMMAND high word of wParam
 constexpr BYTE kModifierFlags = FSHIFT | FCONTROL | FALT;
 

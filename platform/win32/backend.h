@@ -20,12 +20,12 @@ enum class InputKind {
     MouseMove,   // x, y: the cursor in client coordinates
     ButtonDown,  // left button; x, y as above
     ButtonUp,
-    KeyDown,     // virtualKey; repeat when the key was already held
+    KeyDown,  // virtualKey; repeat when the key was already held
     KeyUp,
-    Activate,    // activeState WA_ACTIVE or WA_INACTIVE, minimised flag
-    Close,       // the close box
-    Paint,       // part of the window needs painting again
-    Quit,        // end the message loop with exitCode
+    Activate,  // activeState WA_ACTIVE or WA_INACTIVE, minimised flag
+    Close,     // the close box
+    Paint,     // part of the window needs painting again
+    Quit,      // end the message loop with exitCode
 };
 
 struct InputEvent {

@@ -8,7 +8,7 @@ namespace {
 constexpr LPARAM kRepeatCountOne = 1;
 constexpr int kScanCodeShift = 16;
 constexpr int kExtendedBit = 24;
-constexpr int kContextBit = 29;     // Alt is held
+constexpr int kContextBit = 29;  // Alt is held
 constexpr int kPreviousStateBit = 30;
 constexpr int kTransitionBit = 31;  // the key is being released
 

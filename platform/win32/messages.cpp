@@ -85,8 +85,7 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
             if (remove) {
                 queue.posted.erase(it);
                 if (IsKeyMessage(out->message)) {
-                    queue.keyDown[out->wParam & 0xFF] =
-                        out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN;
+                    queue.keyDown[out->wParam & 0xFF] = out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN;
                 }
             }
             return true;
@@ -114,7 +113,9 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     return true;
 }
 
-bool ValidFilter(HWND filter) { return filter == nullptr || WindowProcedure(filter) != nullptr; }
+bool ValidFilter(HWND filter) {
+    return filter == nullptr || WindowProcedure(filter) != nullptr;
+}
 
 // The character a key gives, for TranslateMessage; 0 for none.
 char CharacterOf(UINT key, bool shift) {

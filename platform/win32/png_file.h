@@ -10,8 +10,7 @@ namespace platform::win32 {
 
 // Reads a PNG as 0xAARRGGBB pixels. False with a reason in *error for a
 // missing, unreadable or absurdly large file.
-bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height,
-                 std::string* error);
+bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height, std::string* error);
 
 // Writes 0xAARRGGBB pixels (pitch in pixels) as an opaque RGB PNG: what a
 // window shows has no transparency.

@@ -12,9 +12,13 @@ constexpr uintptr_t kModuleAddress = 0x400000;  // where Windows loads a program
 
 }  // namespace
 
-HINSTANCE ProgramModule() { return reinterpret_cast<HINSTANCE>(kModuleAddress); }
+HINSTANCE ProgramModule() {
+    return reinterpret_cast<HINSTANCE>(kModuleAddress);
+}
 
-const char* FindIconResource(WORD id) { return id == kIconId ? kProgramIconFile : nullptr; }
+const char* FindIconResource(WORD id) {
+    return id == kIconId ? kProgramIconFile : nullptr;
+}
 
 const std::vector<ACCEL>* FindAcceleratorResource(WORD id) {
     static const std::vector<ACCEL> table = {

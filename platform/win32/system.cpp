@@ -85,9 +85,13 @@ void platform::win32::IBackend::Pause(DWORD milliseconds) {
 
 using namespace platform::win32;
 
-DWORD WINAPI GetLastError() { return t_lastError; }
+DWORD WINAPI GetLastError() {
+    return t_lastError;
+}
 
-void WINAPI SetLastError(DWORD dwErrCode) { t_lastError = dwErrCode; }
+void WINAPI SetLastError(DWORD dwErrCode) {
+    t_lastError = dwErrCode;
+}
 
 BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
     if (!lpPerformanceCount) return FALSE;

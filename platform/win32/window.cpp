@@ -77,7 +77,9 @@ std::string ClassKey(LPCSTR name) {
     return key;
 }
 
-bool IsNamed(LPCSTR name) { return name != nullptr && !IS_INTRESOURCE(name); }
+bool IsNamed(LPCSTR name) {
+    return name != nullptr && !IS_INTRESOURCE(name);
+}
 
 // Frame size around the client area for a window style.
 void FrameOf(DWORD style, BOOL menu, RECT* frame) {
@@ -211,8 +213,8 @@ HGDIOBJ WINAPI GetStockObject(int i) {
 }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx) {
-    if (!lpwcx || lpwcx->cbSize != sizeof(WNDCLASSEXA) || !lpwcx->lpfnWndProc ||
-        !IsNamed(lpwcx->lpszClassName) || lpwcx->cbClsExtra < 0 || lpwcx->cbWndExtra < 0) {
+    if (!lpwcx || lpwcx->cbSize != sizeof(WNDCLASSEXA) || !lpwcx->lpfnWndProc || !IsNamed(lpwcx->lpszClassName) ||
+        lpwcx->cbClsExtra < 0 || lpwcx->cbWndExtra < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -226,8 +228,8 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx) {
 }
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass) {
-    if (!lpWndClass || !lpWndClass->lpfnWndProc || !IsNamed(lpWndClass->lpszClassName) ||
-        lpWndClass->cbClsExtra < 0 || lpWndClass->cbWndExtra < 0) {
+    if (!lpWndClass || !lpWndClass->lpfnWndProc || !IsNamed(lpWndClass->lpszClassName) || lpWndClass->cbClsExtra < 0 ||
+        lpWndClass->cbWndExtra < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -276,9 +278,9 @@ BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu) {
     return TRUE;
 }
 
-HWND WINAPI CreateWindowExA(DWORD /*dwExStyle*/, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
-                            int Y, int nWidth, int nHeight, HWND /*hWndParent*/, HMENU hMenu,
-                            HINSTANCE /*hInstance*/, LPVOID /*lpParam*/) {
+HWND WINAPI CreateWindowExA(DWORD /*dwExStyle*/, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                            int nWidth, int nHeight, HWND /*hWndParent*/, HMENU hMenu, HINSTANCE /*hInstance*/,
+                            LPVOID /*lpParam*/) {
     if (!IsNamed(lpClassName)) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
@@ -335,7 +337,9 @@ HWND WINAPI CreateWindowExA(DWORD /*dwExStyle*/, LPCSTR lpClassName, LPCSTR lpWi
     return handle;
 }
 
-BOOL WINAPI IsWindow(HWND hWnd) { return WindowProcedure(hWnd) != nullptr; }
+BOOL WINAPI IsWindow(HWND hWnd) {
+    return WindowProcedure(hWnd) != nullptr;
+}
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
     const bool show = nCmdShow != SW_HIDE;
@@ -406,7 +410,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
     return lpPaint->hdc;
 }
 
-BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) { return IsWindow(hWnd) && lpPaint ? TRUE : FALSE; }
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+    return IsWindow(hWnd) && lpPaint ? TRUE : FALSE;
+}
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect) {
     if (!IsWindow(hWnd)) {

@@ -13,8 +13,8 @@
 #include "drawables/line.h"
 #include "platform/graphics_platform.h"
 #include "simulation/simulation.h"
-#include "tests/support/reference_frames.h"
 #include "tests/support/program_resources.h"
+#include "tests/support/reference_frames.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/globals.h"
 #include "app/program_lifetime.h"
 #include "app/window_procedure.h"
+#include "core/globals.h"
 #include "device/directx.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/window_platform.h"
@@ -41,8 +41,8 @@ protected:
             windowClass.hInstance = GetModuleHandleA(nullptr);
             windowClass.lpszClassName = "BrelkSimul";
             ASSERT_NE(RegisterClassExA(&windowClass), 0);
-            g_hWnd = CreateWindowExA(0, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10, 1040, 807, nullptr,
-                                     nullptr, GetModuleHandleA(nullptr), nullptr);
+            g_hWnd = CreateWindowExA(0, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10, 1040, 807, nullptr, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
             ASSERT_NE(g_hWnd, nullptr);
             m_OwnWindow = true;
         } else {

@@ -59,7 +59,9 @@ std::vector<std::pair<int, int>>& Calls() {
     static std::vector<std::pair<int, int>> calls;
     return calls;
 }
-void RecordingCallback(int eventId, int param) { Calls().emplace_back(eventId, param); }
+void RecordingCallback(int eventId, int param) {
+    Calls().emplace_back(eventId, param);
+}
 
 // The window procedure on a headless window with the program's class, the
 // log in a scratch folder and a device, as the program has them.
@@ -140,7 +142,7 @@ TEST_F(WndProcTest, ActivationComparesTheWholeWParam) {
         {WA_INACTIVE, false, false, "Focus verloren\r\n"},
         {WA_ACTIVE, false, true, ""},
         {WA_CLICKACTIVE, false, true, ""},
-        {0x10000, true, true, ""},    // inactive and minimised
+        {0x10000, true, true, ""},  // inactive and minimised
         {0x10000, false, false, ""},
         {0x10001, false, false, ""},  // active, minimised flag set
         {3, false, false, ""},

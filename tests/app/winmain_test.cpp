@@ -127,9 +127,8 @@ std::string FlightScript(bool lose) {
 TEST_F(FailingResetTest, RetriesArePacedLikeALostDeviceAndNothingIsDrawnUntilAResetSucceeds) {
     ResetFailingDevice neverLost;
     const Picture expected = RunAndShoot(FlightScript(false), &neverLost);
-    ASSERT_TRUE(std::none_of(neverLost.calls.begin(), neverLost.calls.end(), [](const auto& call) {
-        return call.kind != ResetFailingDevice::CallKind::Present;
-    }));
+    ASSERT_TRUE(std::none_of(neverLost.calls.begin(), neverLost.calls.end(),
+                             [](const auto& call) { return call.kind != ResetFailingDevice::CallKind::Present; }));
 
     ResetFailingDevice device;
     device.failures = kFailedResets;

@@ -39,15 +39,15 @@ struct SceneSprite {
 };
 
 constexpr SceneSprite kSceneSprites[] = {
-    {"StartButton", ".png", 2, 2, 1},   {"StartButtonT", ".png", 2, 2, 1},   {"StopButton", ".png", 2, 2, 1},
-    {"StopButtonT", ".png", 2, 2, 1},   {"StepButton", ".png", 2, 2, 1},     {"StepButtonE", ".png", 2, 2, 1},
-    {"StepButtonT", ".png", 2, 2, 1},   {"EndButton", ".png", 2, 2, 1},      {"InfoButton", ".png", 2, 2, 1},
-    {"LeftButton", ".png", 2, 2, 1},    {"RightButton", ".png", 2, 2, 1},    {"ResetButton", ".png", 2, 2, 1},
-    {"ResetButtonT", ".png", 2, 2, 1},  {"SlideButton", ".png", 3, 3, 2},    {"InvSlideButton", ".png", 3, 3, 1},
-    {"RadioButton", ".png", 2, 2, 7},   {"CheckButton", ".png", 2, 2, 2},    {"titel", ".png", 1, 1, 1},
-    {"titelE", ".png", 1, 1, 1},        {"titelT", ".png", 1, 1, 1},         {"infoscreen1", ".jpg", 1, 1, 1},
-    {"infoscreen1E", ".jpg", 1, 1, 1},  {"infoscreen1T", ".jpg", 1, 1, 1},   {"Point", ".png", 1, 1, 160},
-    {"KugelTrans", ".png", 1, 1, 30},   {"Abschuss", ".png", 1, 1, 1},       {"Vent", ".png", 6, 99, 1},
+    {"StartButton", ".png", 2, 2, 1},  {"StartButtonT", ".png", 2, 2, 1}, {"StopButton", ".png", 2, 2, 1},
+    {"StopButtonT", ".png", 2, 2, 1},  {"StepButton", ".png", 2, 2, 1},   {"StepButtonE", ".png", 2, 2, 1},
+    {"StepButtonT", ".png", 2, 2, 1},  {"EndButton", ".png", 2, 2, 1},    {"InfoButton", ".png", 2, 2, 1},
+    {"LeftButton", ".png", 2, 2, 1},   {"RightButton", ".png", 2, 2, 1},  {"ResetButton", ".png", 2, 2, 1},
+    {"ResetButtonT", ".png", 2, 2, 1}, {"SlideButton", ".png", 3, 3, 2},  {"InvSlideButton", ".png", 3, 3, 1},
+    {"RadioButton", ".png", 2, 2, 7},  {"CheckButton", ".png", 2, 2, 2},  {"titel", ".png", 1, 1, 1},
+    {"titelE", ".png", 1, 1, 1},       {"titelT", ".png", 1, 1, 1},       {"infoscreen1", ".jpg", 1, 1, 1},
+    {"infoscreen1E", ".jpg", 1, 1, 1}, {"infoscreen1T", ".jpg", 1, 1, 1}, {"Point", ".png", 1, 1, 160},
+    {"KugelTrans", ".png", 1, 1, 30},  {"Abschuss", ".png", 1, 1, 1},     {"Vent", ".png", 6, 99, 1},
     {"Kugel", ".png", 1, 1, 2},
 };
 
@@ -65,7 +65,8 @@ std::string FrameFile(const std::string& base, int frame, const std::string& ext
 // The frames the sprite loader finds: 00, 01, ... up to the first missing one.
 int CountFrames(const SceneSprite& sprite) {
     int frames = 0;
-    while (frames < 100 && fs::exists(FrameFile(sprite.base, frames, sprite.extension))) ++frames;
+    while (frames < 100 && fs::exists(FrameFile(sprite.base, frames, sprite.extension)))
+        ++frames;
     return frames;
 }
 
@@ -107,8 +108,10 @@ TEST(PictureSet, EverySceneSpriteFindsItsFramesWithoutGaps) {
 
 TEST(PictureSet, FolderHoldsOnlyTheSetTheFontsAndTheIcon) {
     std::map<std::string, bool> known;
-    for (const std::string& file : AllFrameFiles()) known[fs::path(file).filename().string()] = true;
-    for (const char* font : kFontFiles) known[font] = true;
+    for (const std::string& file : AllFrameFiles())
+        known[fs::path(file).filename().string()] = true;
+    for (const char* font : kFontFiles)
+        known[font] = true;
     known[kIconFile] = true;
     int seen = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(kGraphics)) {
@@ -128,20 +131,20 @@ struct SizeRule {
 // Exact where the layout or the physics depends on the size, bounds where
 // the picture only has to fit its place.
 constexpr SizeRule kSizeRules[] = {
-    {"Kugel", ".png", 126, 126, 126, 126},         {"KugelTrans", ".png", 126, 126, 126, 126},
-    {"Abschuss", ".png", 120, 120, 100, 100},      {"Vent", ".png", 120, 120, 100, 100},
-    {"titel", ".png", 1024, 1024, 68, 68},         {"titelE", ".png", 1024, 1024, 68, 68},
-    {"titelT", ".png", 1024, 1024, 68, 68},        {"infoscreen1", ".jpg", 1024, 1024, 700, 700},
+    {"Kugel", ".png", 126, 126, 126, 126},          {"KugelTrans", ".png", 126, 126, 126, 126},
+    {"Abschuss", ".png", 120, 120, 100, 100},       {"Vent", ".png", 120, 120, 100, 100},
+    {"titel", ".png", 1024, 1024, 68, 68},          {"titelE", ".png", 1024, 1024, 68, 68},
+    {"titelT", ".png", 1024, 1024, 68, 68},         {"infoscreen1", ".jpg", 1024, 1024, 700, 700},
     {"infoscreen1E", ".jpg", 1024, 1024, 700, 700}, {"infoscreen1T", ".jpg", 1024, 1024, 700, 700},
-    {"SlideButton", ".png", 25, 25, 16, 48},       {"InvSlideButton", ".png", 20, 40, 10, 40},
-    {"StartButton", ".png", 200, 240, 50, 80},     {"StartButtonT", ".png", 200, 240, 50, 80},
-    {"StopButton", ".png", 200, 240, 50, 80},      {"StopButtonT", ".png", 200, 240, 50, 80},
-    {"StepButton", ".png", 200, 240, 50, 80},      {"StepButtonE", ".png", 200, 240, 50, 80},
-    {"StepButtonT", ".png", 200, 240, 50, 80},     {"ResetButton", ".png", 200, 240, 50, 80},
-    {"ResetButtonT", ".png", 200, 240, 50, 80},    {"EndButton", ".png", 30, 44, 24, 38},
-    {"InfoButton", ".png", 32, 64, 32, 60},        {"LeftButton", ".png", 80, 110, 60, 80},
-    {"RightButton", ".png", 80, 110, 60, 80},      {"RadioButton", ".png", 18, 27, 18, 27},
-    {"CheckButton", ".png", 20, 35, 20, 40},       {"Point", ".png", 5, 13, 5, 13},
+    {"SlideButton", ".png", 25, 25, 16, 48},        {"InvSlideButton", ".png", 20, 40, 10, 40},
+    {"StartButton", ".png", 200, 240, 50, 80},      {"StartButtonT", ".png", 200, 240, 50, 80},
+    {"StopButton", ".png", 200, 240, 50, 80},       {"StopButtonT", ".png", 200, 240, 50, 80},
+    {"StepButton", ".png", 200, 240, 50, 80},       {"StepButtonE", ".png", 200, 240, 50, 80},
+    {"StepButtonT", ".png", 200, 240, 50, 80},      {"ResetButton", ".png", 200, 240, 50, 80},
+    {"ResetButtonT", ".png", 200, 240, 50, 80},     {"EndButton", ".png", 30, 44, 24, 38},
+    {"InfoButton", ".png", 32, 64, 32, 60},         {"LeftButton", ".png", 80, 110, 60, 80},
+    {"RightButton", ".png", 80, 110, 60, 80},       {"RadioButton", ".png", 18, 27, 18, 27},
+    {"CheckButton", ".png", 20, 35, 20, 40},        {"Point", ".png", 5, 13, 5, 13},
 };
 
 TEST(PictureSet, SizesFitTheLayout) {
@@ -193,10 +196,9 @@ TEST_F(PictureSetDevice, EveryFrameFileDecodesAsTheSpriteLoaderAsks) {
     files.push_back((kGraphics / kIconFile).string());
     for (const std::string& file : files) {
         IDirect3DTexture9* texture = nullptr;
-        const HRESULT hr = D3DXCreateTextureFromFileExA(m_Device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
-                                                        D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                        D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr,
-                                                        nullptr, &texture);
+        const HRESULT hr = D3DXCreateTextureFromFileExA(
+            m_Device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+            D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture);
         EXPECT_EQ(hr, D3D_OK) << file;
         ASSERT_NE(texture, nullptr) << file;
         // The texture holds at least the whole picture (D3DX may round up to a power of two).
@@ -224,9 +226,9 @@ struct Texels {
 bool LoadTexels(IDirect3DDevice9* device, const std::string& file, Texels* texels) {
     if (!ImageSize(file, &texels->width, &texels->height)) return false;
     IDirect3DTexture9* texture = nullptr;
-    if (D3DXCreateTextureFromFileExA(device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                     D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0,
-                                     nullptr, nullptr, &texture) != D3D_OK) {
+    if (D3DXCreateTextureFromFileExA(device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                     &texture) != D3D_OK) {
         return false;
     }
     D3DSURFACE_DESC level{};
@@ -365,7 +367,9 @@ struct FontExpectation {
     double maxLineHeight;
 };
 
-void PrintTo(const FontExpectation& font, std::ostream* out) { *out << font.file; }
+void PrintTo(const FontExpectation& font, std::ostream* out) {
+    *out << font.file;
+}
 
 // "Arial12.FNT" names its test case "Arial12".
 template <typename Font>
@@ -390,8 +394,8 @@ TEST_P(FontLayout, FollowsTheFntLayoutWithSaneGlyphs) {
     EXPECT_EQ(BigEndian32(font.picture, 16), font.textureWidth);
     EXPECT_EQ(BigEndian32(font.picture, 20), font.textureHeight);
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_Device, font.picture.data(),
-                                                static_cast<UINT>(font.picture.size()), &texture),
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_Device, font.picture.data(), static_cast<UINT>(font.picture.size()),
+                                                &texture),
               D3D_OK);
     if (texture != nullptr) texture->Release();
 
@@ -448,7 +452,9 @@ struct FontCase {
 
 // Both committed fonts load through the program's font reader with a full
 // glyph table and a texture, and measure the program's texts sensibly.
-void PrintTo(const FontCase& font, std::ostream* out) { *out << font.file; }
+void PrintTo(const FontCase& font, std::ostream* out) {
+    *out << font.file;
+}
 
 class CommittedFont : public PictureSetDevice, public ::testing::WithParamInterface<FontCase> {};
 

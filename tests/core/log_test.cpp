@@ -22,7 +22,8 @@ TEST(Log, WritesPiecesAsOneLineWithCrLfAndWindows1252Bytes) {
     log << "InitDX::Anzahl Adapter: " << int32_t{-3} << std::endl;
     log << "InitDX::DisplayMode: W=" << uint32_t{4294967295u} << "  H=" << uint32_t{768} << std::endl;
     log << "*Frame geladen: Datei " << std::string(".\\Graphics\\Kugel00.png") << std::endl;
-    log << "FEHLER - cLine::Draw - CreateVertexBuffer \n" << " INVALIDCALL" << std::endl;
+    log << "FEHLER - cLine::Draw - CreateVertexBuffer \n"
+        << " INVALIDCALL" << std::endl;
     EXPECT_EQ(ReadWholeFile(path),
               "* RegisterClass erfolgreich ausgef\xFChrt\r\n"
               "InitDX::Anzahl Adapter: -3\r\n"

@@ -9,12 +9,12 @@
 
 #include "core/globals.h"
 #include "device_reset/reset.h"
-#include "tests/support/device/scripted_direct3d.h"
 #include "platform/d3dx9.h"
 #include "platform/graphics/direct3d.h"
 #include "platform/win32/window_platform.h"
 #include "platform/windows.h"
 #include "tests/support/device/fake_device.h"
+#include "tests/support/device/scripted_direct3d.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -128,7 +128,8 @@ TEST_F(DirectXTest, CapabilityLinesOnlyForWhatTheAdapterReports) {
         {0, D3DDEVTYPE_HAL, {"D3DDEVTYPE_HAL"}},
         {0, D3DDEVTYPE_REF, {"D3DDEVTYPE_REF"}},
         {0, D3DDEVTYPE_SW, {"D3DDEVTYPE_SW"}},
-        {D3DDEVCAPS_PUREDEVICE | D3DDEVCAPS_HWRASTERIZATION, D3DDEVTYPE_REF,
+        {D3DDEVCAPS_PUREDEVICE | D3DDEVCAPS_HWRASTERIZATION,
+         D3DDEVTYPE_REF,
          {"D3DDEVCAPS_HWRASTERIZATION", "D3DDEVCAPS_PUREDEVICE", "D3DDEVTYPE_REF"}},
         {0xFFFFFFFF & ~(D3DDEVCAPS_PUREDEVICE | D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_HWTRANSFORMANDLIGHT), 4, {}},
     };
@@ -293,16 +294,21 @@ struct FailureCase {
 
 TEST_F(DirectXTest, AFailedStepEndsTheProbeAndPostsQuitMinusOne) {
     const FailureCase cases[] = {
-        {"GetAdapterIdentifier", D3DERR_INVALIDCALL,
+        {"GetAdapterIdentifier",
+         D3DERR_INVALIDCALL,
          {"InitDX::Anzahl Adapter: 1", "InitDX::GetAdapterIdentifier INVALIDCALL", "--InitDX :-( INVALIDCALL"}},
-        {"EnumAdapterModes", D3DERR_DRIVERINTERNALERROR,
+        {"EnumAdapterModes",
+         D3DERR_DRIVERINTERNALERROR,
          {"*FEHLER: InitDX::EnumAdapterModes DRIVERINTERNALERROR", "*FEHLER: --InitDX :-( DRIVERINTERNALERROR"}},
-        {"CheckDeviceType", D3DERR_NOTAVAILABLE,
+        {"CheckDeviceType",
+         D3DERR_NOTAVAILABLE,
          {"InitDX::DisplayMode: W=1024  H=768", "*FEHLER: InitDX::CheckDeviceType NOTAVAILABLE",
           "*FEHLER: --InitDX :-( NOTAVAILABLE"}},
-        {"GetDeviceCaps", D3DERR_INVALIDCALL,
+        {"GetDeviceCaps",
+         D3DERR_INVALIDCALL,
          {"InitDX::CheckDeviceType() D3DDEVICE_HAL", "InitDX::GetDeviceCaps INVALIDCALL", "--InitDX :-( INVALIDCALL"}},
-        {"CreateDevice", D3DERR_OUTOFVIDEOMEMORY,
+        {"CreateDevice",
+         D3DERR_OUTOFVIDEOMEMORY,
          {"InitDX::GetDeviceCaps() OK", "D3DDEVTYPE_HAL", "*FEHLER: InitDX::CreateDevice OUTOFVIDEOMEMORY",
           "*FEHLER: --InitDX :-( OUTOFVIDEOMEMORY"}},
     };

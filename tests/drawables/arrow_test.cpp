@@ -64,10 +64,10 @@ struct HeadOnlyCase {
 
 TEST(Arrow, ShortArrowIsAShrunkenHead) {
     const HeadOnlyCase cases[] = {
-        {20.0f, 20, 3},  // as long as the head
-        {10.0f, 10, 2},  // 3 * 10 / 20 + 0.5 = 2.0
-        {12.5f, 12, 2},  // 1.875 + 0.5 = 2.375
-        {5.0f, 5, 1},    // 0.75 + 0.5 = 1.25
+        {20.0f, 20, 3},       // as long as the head
+        {10.0f, 10, 2},       // 3 * 10 / 20 + 0.5 = 2.0
+        {12.5f, 12, 2},       // 1.875 + 0.5 = 2.375
+        {5.0f, 5, 1},         // 0.75 + 0.5 = 1.25
         {16.666666f, 16, 2},  // 2.4999999 + 0.5 stays below 3 in double precision
     };
     FakeDevice device;
@@ -108,9 +108,15 @@ TEST(Arrow, RebuildsItsBufferOnUpdateAndDrawsWithoutLighting) {
     device.Clear();
     arrow->Draw();
     const std::vector<std::string> expected = {
-        "SetTransform 3",       "SetTransform 2",    "SetFVF 0x42",
-        "SetVertexShader null", "SetTexture 0 null", "SetTransform 256",
-        "SetStreamSource 0 buffer 0 16", "SetRenderState 7 0", "DrawPrimitive 4 0 2",
+        "SetTransform 3",
+        "SetTransform 2",
+        "SetFVF 0x42",
+        "SetVertexShader null",
+        "SetTexture 0 null",
+        "SetTransform 256",
+        "SetStreamSource 0 buffer 0 16",
+        "SetRenderState 7 0",
+        "DrawPrimitive 4 0 2",
     };
     EXPECT_EQ(device.calls, expected);
     arrow.reset();

@@ -16,4 +16,3 @@ std::vector<uint8_t> WritePng(const std::string& path, int width, int height, co
 
 // An 8 x 4 baseline JPEG of one colour (0x20C040), written to path. Returns its bytes.
 std::vector<uint8_t> WriteSmallJpeg(const std::string& path);
-

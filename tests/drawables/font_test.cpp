@@ -7,10 +7,10 @@
 #include <limits>
 #include <memory>
 
-#include "tests/drawables/drawables_support.h"
-#include "tests/support/device/fake_device.h"
 #include "drawables/font.h"
 #include "drawables/object.h"
+#include "tests/drawables/drawables_support.h"
+#include "tests/support/device/fake_device.h"
 
 namespace {
 
@@ -22,12 +22,11 @@ struct Cell {
     float left, top, right, bottom;
 };
 constexpr Cell kCells[] = {
-    {' ', 0, 0, 4, 16},     // the blank: 4 wide, gives the line height 16
-    {'A', 10, 0, 20, 16},   // 10 wide
-    {'B', 20, 0, 28, 16},   // 8 wide
-    {'X', 30, 0, 40, 16},
-    {'Y', 40, 0, 52, 16},   // 12 wide
-    {0xFC, 52, 16, 61, 32}, // u with diaeresis in Windows-1252: 9 wide
+    {' ', 0, 0, 4, 16},                            // the blank: 4 wide, gives the line height 16
+    {'A', 10, 0, 20, 16},                          // 10 wide
+    {'B', 20, 0, 28, 16},                          // 8 wide
+    {'X', 30, 0, 40, 16},   {'Y', 40, 0, 52, 16},  // 12 wide
+    {0xFC, 52, 16, 61, 32},                        // u with diaeresis in Windows-1252: 9 wide
 };
 
 class FontTest : public testing::Test {
@@ -139,7 +138,10 @@ TEST_F(FontTest, FiftyGlyphsToADrawCall) {
         {"blanks do not count", spaced, {100}},
         {"blanks only", "    ", {}},
         {"empty", "", {}},
-        {"control bytes skipped", "\x01\x1f" "A", {2}},
+        {"control bytes skipped",
+         "\x01\x1f"
+         "A",
+         {2}},
     };
     auto font = Load(GoodFile());
     for (const BatchCase& c : cases) {
@@ -169,19 +171,35 @@ struct LayoutCase {
 
 TEST_F(FontTest, PenMovesByGlyphCellsAndLines) {
     const LayoutCase cases[] = {
-        {"line feed returns to the line start, one line lower", 0, 1.0f, "AB\nXY",
-         {{99.5f, 199.5f, 109.5f, 215.5f}, {109.5f, 199.5f, 117.5f, 215.5f},
-          {99.5f, 215.5f, 109.5f, 231.5f}, {109.5f, 215.5f, 121.5f, 231.5f}}},
-        {"blank advances the pen", 0, 1.0f, "A B",
-         {{99.5f, 199.5f, 109.5f, 215.5f}, {113.5f, 199.5f, 121.5f, 215.5f}}},
-        {"control bytes do not move the pen", 0, 1.0f, "A\tB",
+        {"line feed returns to the line start, one line lower",
+         0,
+         1.0f,
+         "AB\nXY",
+         {{99.5f, 199.5f, 109.5f, 215.5f},
+          {109.5f, 199.5f, 117.5f, 215.5f},
+          {99.5f, 215.5f, 109.5f, 231.5f},
+          {109.5f, 215.5f, 121.5f, 231.5f}}},
+        {"blank advances the pen", 0, 1.0f, "A B", {{99.5f, 199.5f, 109.5f, 215.5f}, {113.5f, 199.5f, 121.5f, 215.5f}}},
+        {"control bytes do not move the pen",
+         0,
+         1.0f,
+         "A\tB",
          {{99.5f, 199.5f, 109.5f, 215.5f}, {109.5f, 199.5f, 117.5f, 215.5f}}},
-        {"padded cells overlap by their borders", 1, 1.0f, "AA",
+        {"padded cells overlap by their borders",
+         1,
+         1.0f,
+         "AA",
          {{98.5f, 199.5f, 108.5f, 215.5f}, {106.5f, 199.5f, 116.5f, 215.5f}}},
         {"byte 252 uses glyph entry 220", 0, 1.0f, "\xFC", {{99.5f, 199.5f, 108.5f, 215.5f}}},
-        {"scale divides glyph sizes", 0, 2.0f, "AB",
+        {"scale divides glyph sizes",
+         0,
+         2.0f,
+         "AB",
          {{99.5f, 199.5f, 104.5f, 207.5f}, {104.5f, 199.5f, 108.5f, 207.5f}}},
-        {"a line feed moves by the undivided line height", 0, 2.0f, "A\nB",
+        {"a line feed moves by the undivided line height",
+         0,
+         2.0f,
+         "A\nB",
          {{99.5f, 199.5f, 104.5f, 207.5f}, {99.5f, 215.5f, 103.5f, 223.5f}}},
     };
     for (const LayoutCase& c : cases) {
@@ -223,10 +241,8 @@ struct ExtentCase {
 
 TEST_F(FontTest, TextExtentIsTheWidestLineAndAllLines) {
     const ExtentCase cases[] = {
-        {"empty text is one line high", 0, "", 0, 16},
-        {"one line", 0, "AB", 18, 16},
-        {"widest of two lines", 0, "A\nXYB", 30, 32},
-        {"high byte", 0, "\xFC", 9, 16},
+        {"empty text is one line high", 0, "", 0, 16},     {"one line", 0, "AB", 18, 16},
+        {"widest of two lines", 0, "A\nXYB", 30, 32},      {"high byte", 0, "\xFC", 9, 16},
         {"padding taken off each glyph", 1, "AB", 14, 16},
     };
     for (const ExtentCase& c : cases) {

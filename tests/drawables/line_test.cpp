@@ -7,9 +7,9 @@
 #include <memory>
 #include <numbers>
 
+#include "drawables/line.h"
 #include "tests/drawables/drawables_support.h"
 #include "tests/support/device/fake_device.h"
-#include "drawables/line.h"
 
 namespace {
 
@@ -138,9 +138,9 @@ TEST(DashedLine, DashesRepeatAndTheLastEndsAtTheEndPoint) {
         {25.0f, 5, {{0, 5}, {10, 15}, {20, 25}}},
         {27.0f, 5, {{0, 5}, {10, 15}, {22, 27}}},
         {12.0f, 5, {{0, 5}, {7, 12}}},
-        {3.0f, 5, {{-2, 3}}},           // one dash reaching back past the start
-        {5000.0f, 5, {{4995, 5000}}},   // 501 dashes would be too many: one dash
-        {30.0f, 0, {{0, 30}}},          // no dash length: one dash over the line
+        {3.0f, 5, {{-2, 3}}},          // one dash reaching back past the start
+        {5000.0f, 5, {{4995, 5000}}},  // 501 dashes would be too many: one dash
+        {30.0f, 0, {{0, 30}}},         // no dash length: one dash over the line
         {30.0f, -4, {{0, 30}}},
     };
     FakeDevice device;
@@ -215,9 +215,15 @@ TEST(Line, RenderSetsItsStatesAndDrawsTheStrip) {
     device.Clear();
     EXPECT_EQ(line.Draw(), S_OK);
     const std::vector<std::string> expected = {
-        "SetTransform 3",       "SetTransform 2",       "SetFVF 0x42",
-        "SetVertexShader null", "SetTexture 0 null",    "SetTransform 256",
-        "SetStreamSource 0 buffer 0 16", "SetRenderState 137 0", "SetRenderState 7 0",
+        "SetTransform 3",
+        "SetTransform 2",
+        "SetFVF 0x42",
+        "SetVertexShader null",
+        "SetTexture 0 null",
+        "SetTransform 256",
+        "SetStreamSource 0 buffer 0 16",
+        "SetRenderState 137 0",
+        "SetRenderState 7 0",
         "DrawPrimitive 5 0 2",
     };
     EXPECT_EQ(device.calls, expected);

@@ -66,9 +66,9 @@ struct MoveCase {
 
 TEST(Movement, MoveStepsOnlyForPassesOfAtMostOneSecond) {
     const MoveCase cases[] = {
-        {0.0, {10.0f, 20.0f, 0.0f}},   // no rate measured yet
-        {0.5, {10.0f, 20.0f, 0.0f}},   // a two-second pass moves nothing
-        {1.0, {110.0f, -30.0f, 0.0f}}, // exactly one second
+        {0.0, {10.0f, 20.0f, 0.0f}},    // no rate measured yet
+        {0.5, {10.0f, 20.0f, 0.0f}},    // a two-second pass moves nothing
+        {1.0, {110.0f, -30.0f, 0.0f}},  // exactly one second
         {50.0, {12.0f, 19.0f, 0.0f}},
     };
     for (const MoveCase& c : cases) {

@@ -6,12 +6,12 @@
 #include <numbers>
 
 #include "core/globals.h"
-#include "tests/support/device/test_device.h"
-#include "tests/drawables/drawables_support.h"
 #include "drawables/line.h"
 #include "drawables/sprite.h"
 #include "drawables/texture_cache.h"
 #include "platform/d3dx9.h"
+#include "tests/drawables/drawables_support.h"
+#include "tests/support/device/test_device.h"
 
 namespace {
 
@@ -32,10 +32,9 @@ bool Near(uint32_t actual, uint32_t expected, int tolerance) {
     return true;
 }
 
-#define EXPECT_PIXEL(device, x, y, color, tolerance)                                                   \
-    EXPECT_TRUE(Near((device).Pixel(x, y), color, tolerance))                                         \
-        << "pixel (" << (x) << ", " << (y) << ") is 0x" << std::hex << (device).Pixel(x, y) << ", not 0x" \
-        << (color)
+#define EXPECT_PIXEL(device, x, y, color, tolerance)          \
+    EXPECT_TRUE(Near((device).Pixel(x, y), color, tolerance)) \
+        << "pixel (" << (x) << ", " << (y) << ") is 0x" << std::hex << (device).Pixel(x, y) << ", not 0x" << (color)
 
 void DrawOne(TestDevice* device, cObject* object, uint32_t background) {
     IDirect3DDevice9* d = device->Get();
@@ -168,7 +167,7 @@ TEST_F(RenderedSprite, TexturesAreStretchedWithALinearFilter) {
         }
         for (UINT y = 0; y < desc.Height; ++y) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                                     static_cast<size_t>(y) * locked.Pitch);
+                                                                    static_cast<size_t>(y) * locked.Pitch);
             out.insert(out.end(), row, row + desc.Width);
         }
         texture->UnlockRect(0);
@@ -177,8 +176,8 @@ TEST_F(RenderedSprite, TexturesAreStretchedWithALinearFilter) {
     auto made = [&](DWORD filter) {
         IDirect3DTexture9* texture = nullptr;
         D3DXCreateTextureFromFileExA(m_Device.Get(), file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                     D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, D3DX_FILTER_LINEAR, 0, nullptr,
-                                     nullptr, &texture);
+                                     D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
+                                     &texture);
         std::vector<uint32_t> result = texels(texture);
         if (texture) {
             texture->Release();

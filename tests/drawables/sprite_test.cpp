@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "core/globals.h"
-#include "tests/drawables/drawables_support.h"
-#include "tests/support/device/fake_device.h"
 #include "drawables/sprite.h"
 #include "drawables/texture_cache.h"
+#include "tests/drawables/drawables_support.h"
+#include "tests/support/device/fake_device.h"
 
 namespace {
 
@@ -187,9 +187,15 @@ TEST_F(SpriteTest, DrawSetsCameraStatesAndTheCurrentFrame) {
     m_Device.Clear();
     EXPECT_EQ(sprite->Draw(), S_OK);
     const std::vector<std::string> expected = {
-        "SetTransform 3",      "SetTransform 2",        "SetFVF 0x112",
-        "SetTransform 256",    "SetRenderState 7 0",    "SetRenderState 22 1",
-        "SetStreamSource 0 buffer 0 32", "SetTexture 0 texture", "DrawPrimitive 5 0 2",
+        "SetTransform 3",
+        "SetTransform 2",
+        "SetFVF 0x112",
+        "SetTransform 256",
+        "SetRenderState 7 0",
+        "SetRenderState 22 1",
+        "SetStreamSource 0 buffer 0 32",
+        "SetTexture 0 texture",
+        "DrawPrimitive 5 0 2",
     };
     EXPECT_EQ(m_Device.calls, expected);
 }

@@ -64,8 +64,7 @@ int main(int argc, char** argv) {
 
     if (WantsUpdate()) {
         std::error_code error;
-        std::filesystem::copy_file(actualPath, referencePath, std::filesystem::copy_options::overwrite_existing,
-                                   error);
+        std::filesystem::copy_file(actualPath, referencePath, std::filesystem::copy_options::overwrite_existing, error);
         if (error) {
             std::fprintf(stderr, "cannot update %s: %s\n", referencePath.c_str(), error.message().c_str());
             return 1;
@@ -80,8 +79,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (actual.width != reference.width || actual.height != reference.height) {
-        std::fprintf(stderr, "%s is %d x %d, the reference %d x %d\n", actualPath.c_str(), actual.width,
-                     actual.height, reference.width, reference.height);
+        std::fprintf(stderr, "%s is %d x %d, the reference %d x %d\n", actualPath.c_str(), actual.width, actual.height,
+                     reference.width, reference.height);
         return 1;
     }
 

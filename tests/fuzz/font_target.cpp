@@ -23,8 +23,8 @@ class ScratchFile {
 public:
     ScratchFile() {
         const char* folder = std::getenv("TMPDIR");
-        m_Path = std::string(folder && *folder ? folder : "/tmp") + "/brelk-fuzz-font-" +
-                 std::to_string(::getpid()) + ".FNT";
+        m_Path = std::string(folder && *folder ? folder : "/tmp") + "/brelk-fuzz-font-" + std::to_string(::getpid()) +
+                 ".FNT";
     }
     ~ScratchFile() { std::remove(m_Path.c_str()); }
     ScratchFile(const ScratchFile&) = delete;

@@ -28,9 +28,9 @@ IDirect3DDevice9* CreateHeadlessDevice() {
     parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
     parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     IDirect3DDevice9* device = nullptr;
-    const HRESULT created = d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
-                                              D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED,
-                                              &parameters, &device);
+    const HRESULT created =
+        d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr,
+                          D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_MULTITHREADED, &parameters, &device);
     Require(created == D3D_OK && device != nullptr, "CreateDevice failed");
     // The device keeps what it needs of the Direct3D object.
     d3d->Release();

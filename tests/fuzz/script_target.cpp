@@ -1,9 +1,9 @@
 // A headless command script through its parser.
 #include <string>
 
+#include "platform/headless/script.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/fuzz_targets.h"
-#include "platform/headless/script.h"
 
 namespace brelk_fuzz {
 namespace {

@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PushButtonTest,
     ::testing::Values(
         PushCase{"InsideInside", kInsideX, kInsideY, kInsideX, kInsideY, kInsideX, kInsideY, 1, {"event 5 0"}},
-        PushCase{"InsideOffAndBack", kInsideX, kInsideY, kOutsideX, kOutsideY, kInsideX + 5, kInsideY, 1,
-                 {"event 5 0"}},
+        PushCase{
+            "InsideOffAndBack", kInsideX, kInsideY, kOutsideX, kOutsideY, kInsideX + 5, kInsideY, 1, {"event 5 0"}},
         PushCase{"InsideOutside", kInsideX, kInsideY, kInsideX, kInsideY, kOutsideX, kOutsideY, 1, {}},
         PushCase{"OutsideInside", kOutsideX, kOutsideY, kOutsideX, kOutsideY, kInsideX, kInsideY, 0, {}},
         PushCase{"OtherButtonInside", kInsideX, kOtherY, kInsideX, kOtherY, kInsideX, kInsideY, 0, {}},
-        PushCase{"OtherButtonOverThisAndBack", kInsideX, kOtherY, kInsideX, kInsideY, kInsideX, kOtherY, 0,
-                 {"event 6 0"}}),
+        PushCase{
+            "OtherButtonOverThisAndBack", kInsideX, kOtherY, kInsideX, kInsideY, kInsideX, kOtherY, 0, {"event 6 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuiTest, PushButtonPressWhoseReleaseWentUnseenIsNotKept) {

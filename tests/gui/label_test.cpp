@@ -4,8 +4,8 @@
 
 #include "core/globals.h"
 #include "gui/mouse.h"
-#include "tests/gui/gui_fixture.h"
 #include "platform/graphics_platform.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace {
 

@@ -16,12 +16,11 @@ TEST_F(GuiTest, BothEdgesBelongToTheRectangle) {
         bool hit;
     };
     const Case cases[] = {
-        {100, 50, 100, 50, true},   {100, 50, 125, 70, true},   {100, 50, 126, 60, false},
-        {100, 50, 99, 60, false},   {100, 50, 110, 71, false},  {100, 50, 110, 49, false},
-        {100.7f, 50, 100, 60, true},   // left edge truncated to 100
-        {100.7f, 50, 125, 60, true},   // right edge trunc(125.7) = 125
-        {100.7f, 50, 126, 60, false},
-        {-10.5f, 50, -10, 60, true},  // truncation toward zero
+        {100, 50, 100, 50, true},     {100, 50, 125, 70, true},    {100, 50, 126, 60, false},
+        {100, 50, 99, 60, false},     {100, 50, 110, 71, false},   {100, 50, 110, 49, false},
+        {100.7f, 50, 100, 60, true},                                // left edge truncated to 100
+        {100.7f, 50, 125, 60, true},                                // right edge trunc(125.7) = 125
+        {100.7f, 50, 126, 60, false}, {-10.5f, 50, -10, 60, true},  // truncation toward zero
         {-10.5f, 50, -11, 60, false},
     };
     for (const Case& c : cases) {

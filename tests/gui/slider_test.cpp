@@ -7,8 +7,8 @@
 #include "tests/support/log_capture.h"
 
 #include "gui/mouse.h"
-#include "tests/gui/gui_fixture.h"
 #include "platform/graphics_platform.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace {
 
@@ -85,13 +85,13 @@ TEST_F(SliderTest, MappingIsEvaluatedInDoubleAndRoundedOnce) {
         float atRange;
         float atZero;
         int range;
-        bool set;     // SetValue(input) gives m_Value, else m_Value input gives GetValue
+        bool set;  // SetValue(input) gives m_Value, else m_Value input gives GetValue
         float input;
         float result;
     };
     const Case cases[] = {
-        {false, 5.0f, 0.5f, 200, true, 2.5f, 88.8888855f},  // in float: 88.8888931
-        {false, 5.0f, 0.5f, 200, false, 33.0f, 1.24249995f},  // in float: 1.24250007
+        {false, 5.0f, 0.5f, 200, true, 2.5f, 88.8888855f},     // in float: 88.8888931
+        {false, 5.0f, 0.5f, 200, false, 33.0f, 1.24249995f},   // in float: 1.24250007
         {true, 10.0f, 100.0f, 90, true, 43.21f, 56.7900009f},  // in float: 56.7899971
         {true, 10.3f, 100.0f, 90, false, 17.0f, 83.0566635f},  // in float: 83.0566711
     };
@@ -189,7 +189,7 @@ TEST_F(SliderTest, VerticalKnobRectangleAndTheValueRightAfterThePress) {
         float value;
     };
     const Case cases[] = {
-        {905, 530, true, 39.0f},  {905, 526, true, 35.0f},  {925, 546, true, 55.0f}, {900, 536, true, 45.0f},
+        {905, 530, true, 39.0f},  {905, 526, true, 35.0f},  {925, 546, true, 55.0f},  {900, 536, true, 45.0f},
         {905, 525, false, 45.0f}, {905, 547, false, 45.0f}, {926, 536, false, 45.0f}, {899, 536, false, 45.0f},
         {905, 495, false, 45.0f},  // where the knob would be at offset 0
     };
@@ -352,8 +352,8 @@ TEST_F(SliderTest, KnobAndTrackLandWhereTheyBelong) {
     const struct {
         int x;
         uint32_t color;
-    } probes[] = {{86, kBackground}, {90, kKnob},  {110, kKnob},       {115, kTrack},
-                  {290, kTrack},      {296, kTrack}, {302, kBackground}};
+    } probes[] = {{86, kBackground}, {90, kKnob},   {110, kKnob},      {115, kTrack},
+                  {290, kTrack},     {296, kTrack}, {302, kBackground}};
     for (const auto& probe : probes) {
         EXPECT_EQ(at(probe.x), probe.color) << probe.x;
     }

@@ -79,18 +79,27 @@ const std::string kPictureRefused = "*FEHLER: D3DXCreateTextureFromFile";
 
 std::vector<DamageCase> DamageCases() {
     return {
-        {"GraphicsFolderMissing", [](const Sandbox& s) { s.RemoveGraphics(); },
+        {"GraphicsFolderMissing",
+         [](const Sandbox& s) { s.RemoveGraphics(); },
          {"LoadSPR: Keine Frames gefunden!", "BYTES GESAMT: 0"},
          false},
-        {"OnePictureMissing", [](const Sandbox& s) { s.RemoveFile("Kugel00.png"); },
-         {"LoadSPR: Keine Frames gefunden!"}, true},
+        {"OnePictureMissing",
+         [](const Sandbox& s) { s.RemoveFile("Kugel00.png"); },
+         {"LoadSPR: Keine Frames gefunden!"},
+         true},
         {"TruncatedPng", [](const Sandbox& s) { s.KeepFirstBytes("Kugel00.png", 400); }, {kPictureRefused}, true},
-        {"JpegOfWrongBytes", [](const Sandbox& s) { FillWithWrongBytes(s, "infoscreen100.jpg"); },
-         {kPictureRefused}, true},
-        {"PngOfAbsurdSize", [](const Sandbox& s) { GiveThePngAbsurdSize(s, "Kugel00.png", 1000000, 1000000); },
-         {kPictureRefused}, true},
-        {"JpegOfAbsurdSize", [](const Sandbox& s) { GiveTheJpegAbsurdSize(s, "infoscreen100.jpg", 65000, 65000); },
-         {kPictureRefused}, true},
+        {"JpegOfWrongBytes",
+         [](const Sandbox& s) { FillWithWrongBytes(s, "infoscreen100.jpg"); },
+         {kPictureRefused},
+         true},
+        {"PngOfAbsurdSize",
+         [](const Sandbox& s) { GiveThePngAbsurdSize(s, "Kugel00.png", 1000000, 1000000); },
+         {kPictureRefused},
+         true},
+        {"JpegOfAbsurdSize",
+         [](const Sandbox& s) { GiveTheJpegAbsurdSize(s, "infoscreen100.jpg", 65000, 65000); },
+         {kPictureRefused},
+         true},
         {"CorruptFont", [](const Sandbox& s) { s.KeepFirstBytes("Arial12.FNT", 150); }, {}, true},
         {"EmptyFont", [](const Sandbox& s) { s.KeepFirstBytes("Arial14B.FNT", 0); }, {}, true},
     };
@@ -103,10 +112,10 @@ TEST_P(DamagedInstall, ShowsWhatItCanAndEndsCleanly) {
     Sandbox sandbox;
     c.damage(sandbox);
     // Start a run, look at the info screen (the JPEG), leave it, then End.
-    const SandboxRun run = sandbox.Run("rate 10\nwait 3\nscreenshot start.png\n" + scenes::Click(scenes::kStart) +
-                                       "wait 10\nscreenshot run.png\n" + scenes::Click(scenes::kInfo) +
-                                       "wait 3\nscreenshot info.png\n" + scenes::Click(scenes::kEnd) + "wait 3\n" +
-                                       scenes::Click(scenes::kEnd) + "wait 5\n");
+    const SandboxRun run =
+        sandbox.Run("rate 10\nwait 3\nscreenshot start.png\n" + scenes::Click(scenes::kStart) +
+                    "wait 10\nscreenshot run.png\n" + scenes::Click(scenes::kInfo) + "wait 3\nscreenshot info.png\n" +
+                    scenes::Click(scenes::kEnd) + "wait 3\n" + scenes::Click(scenes::kEnd) + "wait 5\n");
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(0, run.exitCode) << run.output;
     for (const std::string& line : c.logLines) {

@@ -34,9 +34,8 @@ TEST(HostileEnvironment, LogThatCannotBeWrittenLeavesTheProgramRunningWithoutIt)
     Sandbox sandbox;
     // A folder of that name: opening it for writing fails even for root.
     std::filesystem::create_directory(sandbox.Work() / "Log.txt");
-    const SandboxRun run =
-        sandbox.Run("rate 10\nwait 3\n" + Click(scenes::kEnglishLabel) + "wait 2\nscreenshot english.png\n" +
-                    Click(scenes::kEnd) + "wait 5\n");
+    const SandboxRun run = sandbox.Run("rate 10\nwait 3\n" + Click(scenes::kEnglishLabel) +
+                                       "wait 2\nscreenshot english.png\n" + Click(scenes::kEnd) + "wait 5\n");
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(0, run.exitCode) << run.output;
     EXPECT_TRUE(std::filesystem::is_directory(sandbox.Work() / "Log.txt"));
@@ -48,20 +47,19 @@ TEST(HostileEnvironment, LogThatCannotBeWrittenLeavesTheProgramRunningWithoutIt)
 TEST(HostileEnvironment, ResizedTo1x1AndTo3000x2000ClicksStillReachTheirWidgets) {
     // The same clicks in a window that keeps its size.
     Sandbox steady;
-    const SandboxRun steadyRun = steady.Run("rate 10\nwait 3\nscreenshot german.png\n" +
-                                            Click(scenes::kEnglishLabel) + "wait 3\nscreenshot english.png\n" +
-                                            Click(scenes::kTurkishLabel) + "wait 3\nscreenshot turkish.png\n" +
-                                            Click(scenes::kEnd) + "wait 5\n");
+    const SandboxRun steadyRun = steady.Run("rate 10\nwait 3\nscreenshot german.png\n" + Click(scenes::kEnglishLabel) +
+                                            "wait 3\nscreenshot english.png\n" + Click(scenes::kTurkishLabel) +
+                                            "wait 3\nscreenshot turkish.png\n" + Click(scenes::kEnd) + "wait 5\n");
     ExpectEndedCleanly(steady, steadyRun, true);
 
     // A click at 1 x 1, the English label clicked at 3000 x 2000, the
     // Turkish label after resizing back.
     Sandbox resized;
-    const SandboxRun run = resized.Run(
-        "rate 10\nwait 3\nresize 1 1\nwait 2\nmove 0 0\nclick\nwait 2\nresize 3000 2000\nwait 2\n" +
-        Click(scenes::Scaled(scenes::kEnglishLabel, 3000, 2000)) + "wait 2\nresize 1024 768\nwait 3\n" +
-        "screenshot english.png\n" + Click(scenes::kTurkishLabel) + "wait 3\nscreenshot turkish.png\n" +
-        Click(scenes::kEnd) + "wait 5\n");
+    const SandboxRun run =
+        resized.Run("rate 10\nwait 3\nresize 1 1\nwait 2\nmove 0 0\nclick\nwait 2\nresize 3000 2000\nwait 2\n" +
+                    Click(scenes::Scaled(scenes::kEnglishLabel, 3000, 2000)) + "wait 2\nresize 1024 768\nwait 3\n" +
+                    "screenshot english.png\n" + Click(scenes::kTurkishLabel) + "wait 3\nscreenshot turkish.png\n" +
+                    Click(scenes::kEnd) + "wait 5\n");
     ExpectEndedCleanly(resized, run, true);
 
     const Picture german = steady.Screenshot("german.png");

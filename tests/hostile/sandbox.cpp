@@ -17,9 +17,13 @@ Sandbox::Sandbox() : m_Work(m_Root.Path() / "work") {
     fs::copy(BRELK_GRAPHICS_DIR, m_Work / "Graphics", fs::copy_options::recursive);
 }
 
-void Sandbox::RemoveGraphics() const { fs::remove_all(m_Work / "Graphics"); }
+void Sandbox::RemoveGraphics() const {
+    fs::remove_all(m_Work / "Graphics");
+}
 
-void Sandbox::RemoveFile(const std::string& name) const { ASSERT_TRUE(fs::remove(Picture(name))) << name; }
+void Sandbox::RemoveFile(const std::string& name) const {
+    ASSERT_TRUE(fs::remove(Picture(name))) << name;
+}
 
 void Sandbox::KeepFirstBytes(const std::string& name, size_t bytes) const {
     ASSERT_GT(fs::file_size(Picture(name)), bytes) << name;
@@ -30,7 +34,9 @@ void Sandbox::WriteBytes(const std::string& name, const std::string& bytes) cons
     std::ofstream(Picture(name), std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string Sandbox::ReadBytes(const std::string& name) const { return ReadWholeFile(Picture(name).string()); }
+std::string Sandbox::ReadBytes(const std::string& name) const {
+    return ReadWholeFile(Picture(name).string());
+}
 
 // Every entry of the root outside the working directory, with its size and
 // modification time.

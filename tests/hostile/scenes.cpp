@@ -20,9 +20,13 @@ int ChannelDifference(uint32_t a, uint32_t b, int shift) {
 
 }  // namespace
 
-std::string Move(Point at) { return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n"; }
+std::string Move(Point at) {
+    return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+}
 
-std::string Click(Point at) { return Move(at) + "click\n"; }
+std::string Click(Point at) {
+    return Move(at) + "click\n";
+}
 
 Point Scaled(Point at, int clientWidth, int clientHeight) {
     return Point{at.x * clientWidth / kClientWidth, at.y * clientHeight / kClientHeight};

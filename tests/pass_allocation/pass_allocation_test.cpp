@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "tests/support/headless_program.h"
 #include "device/directx.h"
 #include "simulation/simulation.h"
+#include "tests/support/headless_program.h"
 
 namespace {
 

@@ -34,8 +34,8 @@ TEST(D3DXInfoInMemory, MatchesTheFileReading) {
         const std::vector<char> bytes = ReadPicture(c.file);
         ASSERT_FALSE(bytes.empty());
         D3DXIMAGE_INFO fromFile{};
-        ASSERT_EQ(D3D_OK, D3DXGetImageInfoFromFileA((std::string(BRELK_GRAPHICS_DIR) + "/" + c.file).c_str(),
-                                                    &fromFile));
+        ASSERT_EQ(D3D_OK,
+                  D3DXGetImageInfoFromFileA((std::string(BRELK_GRAPHICS_DIR) + "/" + c.file).c_str(), &fromFile));
         D3DXIMAGE_INFO fromMemory{};
         ASSERT_EQ(D3D_OK, D3DXGetImageInfoFromFileInMemory(bytes.data(), UINT(bytes.size()), &fromMemory));
         EXPECT_EQ(fromFile.Width, fromMemory.Width);

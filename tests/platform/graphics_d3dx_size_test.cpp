@@ -25,7 +25,8 @@ std::vector<char> ReadBytes(const std::string& path) {
 // A grey ramp whose every channel (alpha too) has the same value.
 std::vector<uint32_t> GreyTexels(const std::vector<uint32_t>& values) {
     std::vector<uint32_t> texels;
-    for (uint32_t v : values) texels.push_back(v << 24 | v << 16 | v << 8 | v);
+    for (uint32_t v : values)
+        texels.push_back(v << 24 | v << 16 | v << 8 | v);
     return texels;
 }
 
@@ -47,7 +48,8 @@ Level ReadLevel(IDirect3DTexture9* texture, UINT index) {
     EXPECT_EQ(D3D_OK, texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY));
     if (!locked.pBits) return level;
     for (UINT y = 0; y < level.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
         level.texels.insert(level.texels.end(), row, row + level.width);
     }
     texture->UnlockRect(index);
@@ -58,7 +60,8 @@ class TextureSizes : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<uint32_t> fixture;
-        for (uint32_t i = 0; i < 15; ++i) fixture.push_back(0xFF000000u | (i * 17) << 16 | (255 - i * 9) << 8 | i);
+        for (uint32_t i = 0; i < 15; ++i)
+            fixture.push_back(0xFF000000u | (i * 17) << 16 | (255 - i * 9) << 8 | i);
         Save("five_by_three.png", fixture, 5, 3);
         Save("ramp_row.png", GreyTexels(kRamp), 3, 1);
         Save("ramp_column.png", GreyTexels(kRamp), 1, 3);
@@ -73,8 +76,8 @@ protected:
                             D3DXIMAGE_INFO* info = nullptr) {
         IDirect3DTexture9* texture = nullptr;
         EXPECT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(test.device, dir.File(name).c_str(), width, height, levels, 0,
-                                                       D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, D3DX_FILTER_LINEAR,
-                                                       0, info, nullptr, &texture));
+                                                       D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, filter, D3DX_FILTER_LINEAR, 0,
+                                                       info, nullptr, &texture));
         return texture;
     }
 
@@ -167,19 +170,19 @@ struct LevelCase {
 
 TEST_F(TextureSizes, MipLevelsAsAskedAndEachHalvesTheOneAbove) {
     const LevelCase cases[] = {
-        {"default", D3DX_DEFAULT, 4}, {"zero", 0, 4}, {"two", 2, 2}, {"one", 1, 1}, {"from file", D3DX_FROM_FILE, 1},
+        {"default", D3DX_DEFAULT, 4},  {"zero", 0, 4}, {"two", 2, 2}, {"one", 1, 1}, {"from file", D3DX_FROM_FILE, 1},
         {"more than the chain", 9, 4},
     };
     for (const LevelCase& c : cases) {
-        IDirect3DTexture9* texture = Load("five_by_three.png", D3DX_DEFAULT, D3DX_DEFAULT, c.requested,
-                                          D3DX_FILTER_LINEAR);
+        IDirect3DTexture9* texture =
+            Load("five_by_three.png", D3DX_DEFAULT, D3DX_DEFAULT, c.requested, D3DX_FILTER_LINEAR);
         ASSERT_NE(nullptr, texture) << c.name;
         EXPECT_EQ(c.expected, texture->GetLevelCount()) << c.name;
         texture->Release();
     }
 
-    IDirect3DTexture9* texture = Load("five_by_three.png", D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT,
-                                      D3DX_FILTER_LINEAR);
+    IDirect3DTexture9* texture =
+        Load("five_by_three.png", D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, D3DX_FILTER_LINEAR);
     ASSERT_NE(nullptr, texture);
     const UINT sizes[4][2] = {{8, 4}, {4, 2}, {2, 1}, {1, 1}};
     Level above = ReadLevel(texture, 0);
@@ -192,7 +195,8 @@ TEST_F(TextureSizes, MipLevelsAsAskedAndEachHalvesTheOneAbove) {
                 const UINT x1 = std::min(2 * x + 1, above.width - 1);
                 const UINT y1 = std::min(2 * y + 1, above.height - 1);
                 for (int shift = 0; shift < 32; shift += 8) {
-                    const uint32_t sum = ((above.At(2 * x, 2 * y) >> shift) & 0xFF) + ((above.At(x1, 2 * y) >> shift) & 0xFF) +
+                    const uint32_t sum = ((above.At(2 * x, 2 * y) >> shift) & 0xFF) +
+                                         ((above.At(x1, 2 * y) >> shift) & 0xFF) +
                                          ((above.At(2 * x, y1) >> shift) & 0xFF) + ((above.At(x1, y1) >> shift) & 0xFF);
                     EXPECT_EQ((sum + 2) / 4, (level.At(x, y) >> shift) & 0xFF)
                         << "level " << i << " texel " << x << ", " << y << " channel at bit " << shift;
@@ -245,7 +249,8 @@ TEST(TextureLevels, MinifiedDrawingSamplesLevelZero) {
         texture->GetLevelDesc(i, &desc);
         D3DLOCKED_RECT locked{};
         ASSERT_EQ(D3D_OK, texture->LockRect(i, &locked, nullptr, 0));
-        for (UINT t = 0; t < desc.Width * desc.Height; ++t) static_cast<uint32_t*>(locked.pBits)[t] = colours[i];
+        for (UINT t = 0; t < desc.Width * desc.Height; ++t)
+            static_cast<uint32_t*>(locked.pBits)[t] = colours[i];
         texture->UnlockRect(i);
     }
     test.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

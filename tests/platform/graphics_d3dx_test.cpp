@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <zlib.h>
+#include <jpeglib.h>
 
 #include "tests/platform/graphics_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -74,8 +74,7 @@ TEST(D3DXMath, ScalingThenTranslationAndProducts) {
 }
 
 TEST(D3DXMath, NormalisingGivesUnitVectorsAndZeroForZero) {
-    const D3DXVECTOR2 cases[][2] = {{{3, 4}, {0.6f, 0.8f}}, {{0, 0}, {0, 0}}, {{0, -2}, {0, -1}},
-                                    {{NAN, 1}, {0, 0}}};
+    const D3DXVECTOR2 cases[][2] = {{{3, 4}, {0.6f, 0.8f}}, {{0, 0}, {0, 0}}, {{0, -2}, {0, -1}}, {{NAN, 1}, {0, 0}}};
     for (const auto& c : cases) {
         D3DXVECTOR2 out(7, 7);
         D3DXVec2Normalize(&out, &c[0]);
@@ -168,7 +167,7 @@ protected:
         std::vector<char> hugeJpeg = ReadBytes(dir.File("good.jpg"));
         for (size_t i = 0; i + 8 < hugeJpeg.size(); ++i) {
             if (uint8_t(hugeJpeg[i]) == 0xFF && uint8_t(hugeJpeg[i + 1]) == 0xC0) {  // SOF0: height, width at +5, +7
-                hugeJpeg[i + 7] = char(0x24);  // 9216 pixels wide
+                hugeJpeg[i + 7] = char(0x24);                                        // 9216 pixels wide
                 hugeJpeg[i + 8] = char(0x00);
                 break;
             }
@@ -216,8 +215,8 @@ TEST_F(PictureFiles, LoadingGivesATextureOrTheReason) {
 
         const std::vector<char> bytes = ReadBytes(path);
         if (!bytes.empty()) {
-            EXPECT_EQ(c.expected, D3DXCreateTextureFromFileInMemory(test.device, bytes.data(), UINT(bytes.size()),
-                                                                    &texture))
+            EXPECT_EQ(c.expected,
+                      D3DXCreateTextureFromFileInMemory(test.device, bytes.data(), UINT(bytes.size()), &texture))
                 << c.file;
             if (texture) {
                 texture->Release();
@@ -239,10 +238,10 @@ TEST_F(PictureFiles, NonPowerOfTwoPicturesKeepTheirSizeAndTexels) {
     EXPECT_EQ(D3DXIFF_PNG, info.ImageFileFormat);
 
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3D_OK, D3DXCreateTextureFromFileExA(test.device, windowsName.c_str(), D3DX_DEFAULT_NONPOW2,
-                                                   D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                   D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
-                                                   &texture));
+    ASSERT_EQ(D3D_OK,
+              D3DXCreateTextureFromFileExA(test.device, windowsName.c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2,
+                                           1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
+                                           D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture));
     EXPECT_EQ(1u, texture->GetLevelCount());
     D3DSURFACE_DESC desc{};
     texture->GetLevelDesc(0, &desc);
@@ -254,7 +253,8 @@ TEST_F(PictureFiles, NonPowerOfTwoPicturesKeepTheirSizeAndTexels) {
     const std::vector<uint32_t> expected = PngPixels();
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
-            const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
             EXPECT_EQ(expected[size_t(y) * 5 + x], row[x]);
         }
     }
@@ -298,8 +298,8 @@ TEST_F(PictureFiles, SavedBackBufferReadsBackAsTheSamePicture) {
     SetProgramStates(test.device);
     test.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00A918, 1.0f, 0);
     test.device->SetTexture(0, nullptr);
-    const std::vector<ScreenVertex> triangle = {{0, 0, 0, 1, 0x80FF0000, 0, 0}, {50, 0, 0, 1, 0x80FF0000, 0, 0},
-                                                {0, 50, 0, 1, 0x80FF0000, 0, 0}};
+    const std::vector<ScreenVertex> triangle = {
+        {0, 0, 0, 1, 0x80FF0000, 0, 0}, {50, 0, 0, 1, 0x80FF0000, 0, 0}, {0, 50, 0, 1, 0x80FF0000, 0, 0}};
     ASSERT_EQ(D3D_OK, Draw(test.device, triangle, kScreenFvf, D3DPT_TRIANGLELIST, 1));
     std::string error;
     ASSERT_TRUE(platform::SaveBackBufferPNG(test.device, dir.File("frame.png"), &error)) << error;

@@ -37,8 +37,8 @@ TEST(Adapter, DescribesTheSoftwareRendererAndItsModes) {
     }
     EXPECT_TRUE(has1024x768);
 
-    EXPECT_EQ(D3D_OK, d3d->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8,
-                                           FALSE));
+    EXPECT_EQ(D3D_OK,
+              d3d->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, FALSE));
     D3DCAPS9 caps{};
     ASSERT_EQ(D3D_OK, d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps));
     EXPECT_EQ(D3DDEVTYPE_HAL, caps.DeviceType);
@@ -49,8 +49,8 @@ TEST(Adapter, DescribesTheSoftwareRendererAndItsModes) {
 }
 
 TEST(Adapter, ListsTheModesATestGives) {
-    platform::SetAdapterModes({{1024, 768, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_X8R8G8B8},
-                               {1024, 768, 75, D3DFMT_X8R8G8B8}});
+    platform::SetAdapterModes(
+        {{1024, 768, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_X8R8G8B8}, {1024, 768, 75, D3DFMT_X8R8G8B8}});
     IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_EQ(3u, d3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8));
     D3DDISPLAYMODE mode{};
@@ -73,7 +73,8 @@ TEST(Device, CreationRefusesParametersItCannotServe) {
          [](D3DPRESENT_PARAMETERS*, UINT*, DWORD* b) { *b = D3DCREATE_HARDWARE_VERTEXPROCESSING; }},
         {"multisampling", [](D3DPRESENT_PARAMETERS* p, UINT*, DWORD*) { p->MultiSampleType = D3DMULTISAMPLE_TYPE(4); }},
         {"depth format", [](D3DPRESENT_PARAMETERS* p, UINT*, DWORD*) { p->AutoDepthStencilFormat = D3DFMT_A8R8G8B8; }},
-        {"refresh rate in a window", [](D3DPRESENT_PARAMETERS* p, UINT*, DWORD*) { p->FullScreen_RefreshRateInHz = 60; }},
+        {"refresh rate in a window",
+         [](D3DPRESENT_PARAMETERS* p, UINT*, DWORD*) { p->FullScreen_RefreshRateInHz = 60; }},
         {"huge back buffer", [](D3DPRESENT_PARAMETERS* p, UINT*, DWORD*) { p->BackBufferWidth = 9000; }},
         {"swap effect", [](D3DPRESENT_PARAMETERS* p, UINT*, DWORD*) { p->SwapEffect = D3DSWAPEFFECT(9); }},
     };
@@ -89,8 +90,8 @@ TEST(Device, CreationRefusesParametersItCannotServe) {
         EXPECT_EQ(nullptr, device) << c.what;
     }
     IDirect3DDevice9* device = nullptr;
-    EXPECT_EQ(D3DERR_INVALIDCALL, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                                    nullptr, &device));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, nullptr, &device));
     d3d->Release();
 }
 
@@ -101,8 +102,8 @@ TEST(Device, CallsWithInvalidArgumentsAreRefused) {
     EXPECT_EQ(D3DERR_INVALIDCALL, device->SetViewport(nullptr));
     EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateVertexBuffer(0, 0, 0, D3DPOOL_MANAGED, nullptr, nullptr));
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateTexture(0, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
-                                                        nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              device->CreateTexture(0, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
     EXPECT_EQ(D3DERR_INVALIDCALL, device->CreateTexture(4, 4, 1, 0, D3DFMT_D24X8, D3DPOOL_MANAGED, &texture, nullptr));
     EXPECT_EQ(D3DERR_INVALIDCALL, device->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 0));
     // Drawing needs a scene, a format, and vertices inside the buffer.
@@ -136,8 +137,8 @@ TEST(VertexBuffer, LockHandsOutTheBufferAndDiscardLocksReuseIt) {
     auto drawTriangle = [&](D3DCOLOR color, float left) {
         void* locked = nullptr;
         ASSERT_EQ(D3D_OK, buffer->Lock(0, 0, &locked, D3DLOCK_DISCARD));
-        const ScreenVertex triangle[3] = {{left, 0, 0, 1, color, 0, 0}, {left + 8, 0, 0, 1, color, 0, 0},
-                                          {left, 8, 0, 1, color, 0, 0}};
+        const ScreenVertex triangle[3] = {
+            {left, 0, 0, 1, color, 0, 0}, {left + 8, 0, 0, 1, color, 0, 0}, {left, 8, 0, 1, color, 0, 0}};
         std::memcpy(locked, triangle, sizeof triangle);
         test.device->BeginScene();
         EXPECT_EQ(D3DERR_INVALIDCALL, test.device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));  // still locked
@@ -280,8 +281,8 @@ TEST(DeviceLoss, ResetIsRefusedWhileDefaultPoolResourcesLive) {
 TEST(DrawRecord, CountsCallsOnlyWhileRecording) {
     TestDevice test;
     SetProgramStates(test.device);
-    const std::vector<LineVertex> quad = {{0, 0, 1, 0xFFFFFFFF}, {4, 0, 1, 0xFFFFFFFF}, {0, 4, 1, 0xFFFFFFFF},
-                                          {4, 4, 1, 0xFFFFFFFF}};
+    const std::vector<LineVertex> quad = {
+        {0, 0, 1, 0xFFFFFFFF}, {4, 0, 1, 0xFFFFFFFF}, {0, 4, 1, 0xFFFFFFFF}, {4, 4, 1, 0xFFFFFFFF}};
     Draw(test.device, quad, kLineFvf, D3DPT_TRIANGLESTRIP, 2);
     platform::StartDrawRecord(test.device);
     test.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
@@ -317,8 +318,10 @@ TEST(Multithreaded, DrawingAndCreatingOnTwoThreadsIsSerialised) {
             void* data = nullptr;
             failures += buffer->Lock(0, 0, &data, D3DLOCK_DISCARD) != D3D_OK;
             const float x = float(frame * 10);
-            const LineVertex quad[4] = {{x, 0, 1, 0x80FF0000}, {x + 300, 0, 1, 0x80FF0000},
-                                        {x, 200, 1, 0x80FF0000}, {x + 300, 200, 1, 0x80FF0000}};
+            const LineVertex quad[4] = {{x, 0, 1, 0x80FF0000},
+                                        {x + 300, 0, 1, 0x80FF0000},
+                                        {x, 200, 1, 0x80FF0000},
+                                        {x + 300, 200, 1, 0x80FF0000}};
             std::memcpy(data, quad, sizeof quad);
             buffer->Unlock();
             failures += device->BeginScene() != D3D_OK;

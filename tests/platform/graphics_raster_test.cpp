@@ -95,10 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"UpperTriangle", {{0, 0}, {5, 0}, {5, 5}}, false, 15},
         FillCase{"LowerTriangle", {{0, 5}, {0, 0}, {5, 5}}, false, 10},
         FillCase{"UpperTriangleTransformed", {{0, 0}, {5, 0}, {5, 5}}, true, 15},
-        FillCase{"HalfPixelRectangle", {{0.5f, 0.5f}, {5.5f, 0.5f}, {5.5f, 5.5f}, {0.5f, 5.5f}, {0.5f, 0.5f},
-                                        {5.5f, 5.5f}}, false, 25},
-        FillCase{"SliverBetweenCentres", {{0.2f, 0}, {0.8f, 0}, {0.8f, 5}, {0.2f, 5}, {0.2f, 0}, {0.8f, 5}}, false,
-                 0},
+        FillCase{"HalfPixelRectangle",
+                 {{0.5f, 0.5f}, {5.5f, 0.5f}, {5.5f, 5.5f}, {0.5f, 5.5f}, {0.5f, 0.5f}, {5.5f, 5.5f}},
+                 false,
+                 25},
+        FillCase{"SliverBetweenCentres", {{0.2f, 0}, {0.8f, 0}, {0.8f, 5}, {0.2f, 5}, {0.2f, 0}, {0.8f, 5}}, false, 0},
         FillCase{"OffScreenParts", {{-10, -10}, {3, -10}, {3, 3}}, false, 6},
         FillCase{"FarBeyondTheScreen", {{-100000, 0}, {100000, 0}, {0, 2}}, false, 2048}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
@@ -109,8 +110,8 @@ TEST(FillRule, TrianglesSharingEdgesNeverWriteAPixelTwice) {
     // A fan round a point off the pixel grid, and a strip of slanted quads.
     std::vector<Point> points;
     const Point centre{100.3f, 100.7f};
-    const Point rim[] = {{90.1f, 88.4f}, {104.9f, 86.2f}, {115.5f, 99.9f}, {111.2f, 112.6f},
-                         {98.0f, 116.3f}, {86.7f, 106.6f}};
+    const Point rim[] = {{90.1f, 88.4f},   {104.9f, 86.2f}, {115.5f, 99.9f},
+                         {111.2f, 112.6f}, {98.0f, 116.3f}, {86.7f, 106.6f}};
     for (int i = 0; i < 6; ++i) {
         points.push_back(centre);
         points.push_back(rim[i]);
@@ -139,8 +140,8 @@ TEST(Culling, FollowsTheCullModeOnScreenWinding) {
         TestDevice test;
         StartCountingWrites(test.device);
         test.device->SetRenderState(D3DRS_CULLMODE, c.mode);
-        DrawTriangles(test.device, {{0, 0}, {5, 0}, {5, 5}}, kOneWrite, false);        // clockwise on screen
-        DrawTriangles(test.device, {{10, 0}, {10, 5}, {15, 5}}, kOneWrite, false);     // counter-clockwise
+        DrawTriangles(test.device, {{0, 0}, {5, 0}, {5, 5}}, kOneWrite, false);     // clockwise on screen
+        DrawTriangles(test.device, {{10, 0}, {10, 5}, {15, 5}}, kOneWrite, false);  // counter-clockwise
         EXPECT_EQ(c.clockwiseDrawn, (test.Pixel(4, 1) & 0xFF) == 1) << c.mode;
         EXPECT_EQ(c.counterClockwiseDrawn, (test.Pixel(10, 4) & 0xFF) == 1) << c.mode;
     }
@@ -268,8 +269,10 @@ struct FilterCase {
 // A 3 x 2 picture magnified onto 24 x 16 pixels, along rows and across them.
 TEST(Filtering, BilinearMagnificationMatchesTheReference) {
     const std::vector<uint32_t> texels = {0xFF102030, 0xFFF0E0D0, 0xFF80FF00, 0xFF00FF80, 0xFF404040, 0xFFFF0000};
-    const FilterCase cases[] = {{"rows", false, 0xFFFFFFFF}, {"columns", true, 0xFFFFFFFF},
-                                {"rows tinted", false, 0xFF80C0FF}, {"columns tinted", true, 0xFF80C0FF}};
+    const FilterCase cases[] = {{"rows", false, 0xFFFFFFFF},
+                                {"columns", true, 0xFFFFFFFF},
+                                {"rows tinted", false, 0xFF80C0FF},
+                                {"columns tinted", true, 0xFF80C0FF}};
     constexpr float kRight = 24, kBottom = 16;
     for (const FilterCase& c : cases) {
         TestDevice test;
@@ -282,8 +285,8 @@ TEST(Filtering, BilinearMagnificationMatchesTheReference) {
             const float v = c.transposed ? x / kRight : y / kBottom;
             return ScreenVertex{x, y, 0, 1, c.diffuse, u, v};
         };
-        const std::vector<ScreenVertex> quad = {corner(0, 0), corner(kRight, 0), corner(kRight, kBottom),
-                                                corner(0, kBottom), corner(0, 0), corner(kRight, kBottom)};
+        const std::vector<ScreenVertex> quad = {corner(0, 0),       corner(kRight, 0), corner(kRight, kBottom),
+                                                corner(0, kBottom), corner(0, 0),      corner(kRight, kBottom)};
         ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
         const std::vector<uint32_t> pixels = test.Pixels();
         int worst = 0;
@@ -324,8 +327,11 @@ struct BlendCase {
 // With no texture the stage passes the vertex colour and its alpha on: grid
 // and spring lines are translucent, a colour of alpha 0 leaves nothing.
 TEST(Blending, UntexturedDrawShowsVertexColourAndAlpha) {
-    const BlendCase cases[] = {{0xFF0000FF, 0x80FF0000}, {kGreen, 0x66FFFFFF}, {kGreen, 0x00000000},
-                               {kGreen, 0xFFFF8000}, {0xFF102030, 0x40C0C0C0}};
+    const BlendCase cases[] = {{0xFF0000FF, 0x80FF0000},
+                               {kGreen, 0x66FFFFFF},
+                               {kGreen, 0x00000000},
+                               {kGreen, 0xFFFF8000},
+                               {0xFF102030, 0x40C0C0C0}};
     for (const BlendCase& c : cases) {
         TestDevice test;
         SetProgramStates(test.device);
@@ -429,8 +435,7 @@ TEST(Blending, SelectedArgumentsReplaceTheDefaultCombination) {
     IDirect3DTexture9* texture = MakeTexture(test.device, 1, 1, {0xFF00FF00});
     test.device->SetTexture(0, texture);
     const D3DCOLOR red = 0xFFFF0000;
-    const std::vector<ScreenVertex> quad = {{0, 0, 0, 1, red, 0, 0}, {8, 0, 0, 1, red, 1, 0},
-                                            {0, 8, 0, 1, red, 0, 1}};
+    const std::vector<ScreenVertex> quad = {{0, 0, 0, 1, red, 0, 0}, {8, 0, 0, 1, red, 1, 0}, {0, 8, 0, 1, red, 0, 1}};
     test.device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
     ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 1));
     EXPECT_EQ(red, test.Pixel(1, 1));
@@ -451,8 +456,8 @@ TEST(Depth, LessOrEqualKeepsTheNearerPixel) {
     test.device->SetTexture(0, nullptr);
     test.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlack, 1.0f, 0);
     auto quadAt = [&](float z, D3DCOLOR color) {
-        const std::vector<ScreenVertex> quad = {{0, 0, z, 1, color, 0, 0}, {8, 0, z, 1, color, 0, 0},
-                                                {0, 8, z, 1, color, 0, 0}};
+        const std::vector<ScreenVertex> quad = {
+            {0, 0, z, 1, color, 0, 0}, {8, 0, z, 1, color, 0, 0}, {0, 8, z, 1, color, 0, 0}};
         ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 1));
     };
     quadAt(0.3f, 0xFFFF0000);
@@ -528,8 +533,8 @@ TEST(HostileDraws, FarVerticesAndSliverGradientsDrawSafely) {
         TestDevice test;
         SetProgramStates(test.device);
         test.device->SetTexture(0, nullptr);
-        EXPECT_EQ(D3D_OK, Draw(test.device, std::vector<ScreenVertex>{c.a, c.b, c.c}, kScreenFvf,
-                               D3DPT_TRIANGLELIST, 1));
+        EXPECT_EQ(D3D_OK,
+                  Draw(test.device, std::vector<ScreenVertex>{c.a, c.b, c.c}, kScreenFvf, D3DPT_TRIANGLELIST, 1));
     }
 }
 
@@ -543,7 +548,7 @@ struct FarCase {
 // row 100: clipped and rasterised it must cover rows 100 to 767 completely,
 // and nothing above.
 TEST(Clipping, FarVerticesStillCoverExactlyTheirPartOfTheScreen) {
-    const FarCase cases[] = {{"1e5 pretransformed", 1e5f, false}, {"1e9 pretransformed", 1e9f, false},
+    const FarCase cases[] = {{"1e5 pretransformed", 1e5f, false},   {"1e9 pretransformed", 1e9f, false},
                              {"1e30 pretransformed", 1e30f, false}, {"1e5 transformed", 1e5f, true},
                              {"1e9 transformed", 1e9f, true},       {"1e30 transformed", 1e30f, true}};
     constexpr int kTopRow = 100;

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/graphics_test_support.h"
 #include "platform/graphics/raster_options.h"
 #include "platform/graphics/rasterizer.h"
 #include "platform/graphics/span.h"
+#include "tests/platform/graphics_test_support.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(SpanPathTest, BilinearFilterRoundsToNearestInEveryPath) {
                 return ScreenVertex{x, y, 0, 1, c.diffuse, c.across ? 0.5f : coordinate, c.across ? coordinate : 0.5f};
             };
             const std::vector<ScreenVertex> quad = {corner(0, 0), corner(kLength, 0), corner(kLength, 1),
-                                                    corner(0, 1), corner(0, 0), corner(kLength, 1)};
+                                                    corner(0, 1), corner(0, 0),       corner(kLength, 1)};
             ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
             const std::vector<uint32_t> pixels = test.Pixels();
             int wrong = 0;
@@ -191,8 +191,8 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path, bool steppedRows = true
         state.clipBottom = kHeight;
         if (chance(70)) {
             const bool opaque = chance(25);
-            state.texture = platform::graphics::TextureView{opaque ? opaqueTexels.data() : texels.data(), 64, 32,
-                                                            opaque};
+            state.texture =
+                platform::graphics::TextureView{opaque ? opaqueTexels.data() : texels.data(), 64, 32, opaque};
             state.combine = platform::graphics::StageCombine{true, chance(70), true, chance(20)};
         }
         state.bilinear = chance(80);
@@ -212,8 +212,8 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path, bool steppedRows = true
         const float x = position(random), y = position(random);
         const uint32_t flatColor = random();
         auto vertex = [&] {
-            RasterVertex v{x + offset(random), y + offset(random), 0.5f, 0, 0, 0, 0, coordinate(random),
-                           coordinate(random)};
+            RasterVertex v{x + offset(random), y + offset(random), 0.5f, 0, 0, 0, 0,
+                           coordinate(random), coordinate(random)};
             const uint32_t c = flat ? flatColor : uint32_t(random());
             v.a = float(c >> 24);
             v.r = flat ? float((c >> 16) & 0xFF) : channel(random);
@@ -296,8 +296,8 @@ TEST_F(SpanPathTest, EveryPathDrawsTheSameTrianglesPixelForPixel) {
         const std::vector<uint32_t> pixels = DrawRandomTriangles(path);
         ASSERT_EQ(plain.size(), pixels.size());
         std::string first;
-        EXPECT_EQ(0u, CountDiffering(plain, pixels, &first)) << PathName(path) << " differs from the plain path, "
-                                                             << first;
+        EXPECT_EQ(0u, CountDiffering(plain, pixels, &first))
+            << PathName(path) << " differs from the plain path, " << first;
     }
 }
 
@@ -379,11 +379,19 @@ TEST(StripQuad, ListedGlyphQuadsLookAsTheirTrianglesDrawnOneByOne) {
         // The font's order: left bottom, left top, right bottom; right top,
         // right bottom, left top. Every third glyph turned: not a pair to merge.
         if (i % 3 == 2) {
-            list.insert(list.end(), {{l, b, 0, 1, color, u0, v1}, {l, t, 0, 1, color, u0, v0}, {r, b, 0, 1, color, u1, v1},
-                                     {r, t, 0, 1, color, u1, v0}, {l, t, 0, 1, color, u0, v0}, {r, b, 0, 1, color, u1, v1}});
+            list.insert(list.end(), {{l, b, 0, 1, color, u0, v1},
+                                     {l, t, 0, 1, color, u0, v0},
+                                     {r, b, 0, 1, color, u1, v1},
+                                     {r, t, 0, 1, color, u1, v0},
+                                     {l, t, 0, 1, color, u0, v0},
+                                     {r, b, 0, 1, color, u1, v1}});
         } else {
-            list.insert(list.end(), {{l, b, 0, 1, color, u0, v1}, {l, t, 0, 1, color, u0, v0}, {r, b, 0, 1, color, u1, v1},
-                                     {r, t, 0, 1, color, u1, v0}, {r, b, 0, 1, color, u1, v1}, {l, t, 0, 1, color, u0, v0}});
+            list.insert(list.end(), {{l, b, 0, 1, color, u0, v1},
+                                     {l, t, 0, 1, color, u0, v0},
+                                     {r, b, 0, 1, color, u1, v1},
+                                     {r, t, 0, 1, color, u1, v0},
+                                     {r, b, 0, 1, color, u1, v1},
+                                     {l, t, 0, 1, color, u0, v0}});
         }
     }
     auto draw = [&](bool oneByOne) {

@@ -141,8 +141,8 @@ HRESULT Draw(IDirect3DDevice9* device, const std::vector<Vertex>& vertices, DWOR
 inline IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, int width, int height,
                                       const std::vector<uint32_t>& texels) {
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(D3D_OK, device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                            &texture, nullptr));
+    EXPECT_EQ(D3D_OK, device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                            nullptr));
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
     for (int y = 0; y < height; ++y) {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/png_file.h"
-#include "tests/support/temp_dir.h"
 #include "tests/platform/graphics_test_support.h"
 #include "tests/platform/win32_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ TEST_F(HeadlessWindowTest, ProgramLoopWithTheSoftwareDevice) {
     EXPECT_EQ(counts.rendered, 2 + 1 + 2);
     EXPECT_EQ(counts.lostPasses, 3);
     EXPECT_EQ(counts.resets, 1);
-    for (double rate : counts.rates) EXPECT_EQ(rate, 50.0);
+    for (double rate : counts.rates)
+        EXPECT_EQ(rate, 50.0);
 
     std::vector<uint32_t> pixels;
     int width = 0;

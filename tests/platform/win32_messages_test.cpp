@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr LPARAM kKeyDown = 0x00000001;      // repeat count 1
-constexpr LPARAM kKeyUp = 0xC0000001;        // previous state and transition bits
-constexpr LPARAM kAltKeyDown = 0x20000001;   // context bit: Alt held
+constexpr LPARAM kKeyDown = 0x00000001;     // repeat count 1
+constexpr LPARAM kKeyUp = 0xC0000001;       // previous state and transition bits
+constexpr LPARAM kAltKeyDown = 0x20000001;  // context bit: Alt held
 constexpr LPARAM kAltKeyUp = 0xE0000001;
 
 const RecordedMessage kClose = {WM_CLOSE, 0, 0};
@@ -67,8 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {WM_CHAR, 'A', kKeyDown},
                          {WM_KEYUP, 'A', kKeyUp},
                          {WM_KEYUP, VK_SHIFT, kKeyUp}}},
-        TranslationCase{"key VK_LEFT\nkey 0x27", {{WM_KEYDOWN, VK_LEFT, kKeyDown}, {WM_KEYUP, VK_LEFT, kKeyUp},
-                                                  {WM_KEYDOWN, VK_RIGHT, kKeyDown}, {WM_KEYUP, VK_RIGHT, kKeyUp}}},
+        TranslationCase{"key VK_LEFT\nkey 0x27",
+                        {{WM_KEYDOWN, VK_LEFT, kKeyDown},
+                         {WM_KEYUP, VK_LEFT, kKeyUp},
+                         {WM_KEYDOWN, VK_RIGHT, kKeyDown},
+                         {WM_KEYUP, VK_RIGHT, kKeyUp}}},
         TranslationCase{"keydown ALT\nkey F\nkeyup ALT",
                         {{WM_SYSKEYDOWN, VK_MENU, kAltKeyDown},
                          {WM_SYSKEYDOWN, 'F', kAltKeyDown},
@@ -78,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"keydown VK_LMENU\nkeyup VK_RMENU",
                         {{WM_SYSKEYDOWN, VK_MENU, kAltKeyDown}, {WM_SYSKEYUP, VK_MENU, kAltKeyUp}}},
         TranslationCase{"key F10", {{WM_SYSKEYDOWN, VK_F10, kKeyDown}, {WM_SYSKEYUP, VK_F10, kKeyUp}}},
-        TranslationCase{"deactivate\nactivate",
-                        {{WM_ACTIVATE, WA_INACTIVE, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}}},
+        TranslationCase{"deactivate\nactivate", {{WM_ACTIVATE, WA_INACTIVE, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}}},
         TranslationCase{"minimise\nrestore",
                         {{WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0}, {WM_ACTIVATE, WA_ACTIVE, 0}}},
         TranslationCase{"close\nmove 1 1", {kClose, kDestroy}}));
@@ -230,12 +232,13 @@ TEST_F(HeadlessWindowTest, WindowCallsFailWithWindowsErrorCodes) {
          ERROR_CLASS_ALREADY_EXISTS},
         {"CreateWindowExA",
          [&] {
-             return static_cast<BOOL>(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr,
-                                                      nullptr, nullptr) != nullptr);
+             return static_cast<BOOL>(
+                 CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr) != nullptr);
          },
          ERROR_CANNOT_FIND_WND_CLASS},
         {"UnregisterClassA", [&] { return UnregisterClassA("NoSuchClass", nullptr); }, ERROR_CLASS_DOES_NOT_EXIST},
-        {"LoadIconA", [&] { return static_cast<BOOL>(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(7)) != nullptr); },
+        {"LoadIconA",
+         [&] { return static_cast<BOOL>(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(7)) != nullptr); },
          ERROR_RESOURCE_NAME_NOT_FOUND},
     };
     for (const Case& c : cases) {

@@ -18,8 +18,9 @@ struct MoveSeen {
 
 TEST_F(HeadlessWindowTest, ResizeChangesTheClientAreaAndPaints) {
     // Each wait lets the queue run empty, when painting is due.
-    HWND window = Open("resize 3000 2000\nwait 1\nmove 2999 1999\nresize 1 1\nwait 1\nmove 0 0\n"
-                       "resize 1024 768\nwait 1\nmove 512 384\n");
+    HWND window = Open(
+        "resize 3000 2000\nwait 1\nmove 2999 1999\nresize 1 1\nwait 1\nmove 0 0\n"
+        "resize 1024 768\nwait 1\nmove 512 384\n");
     std::vector<MoveSeen> moves;
     int paints = 0;
     MSG message = {};

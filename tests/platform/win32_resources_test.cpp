@@ -99,7 +99,8 @@ bool ParseAccelerator(const std::string& line, ACCEL* entry, std::string* proble
         {"VIRTKEY", FVIRTKEY}, {"ALT", FALT}, {"CONTROL", FCONTROL}, {"SHIFT", FSHIFT}, {"NOINVERT", FNOINVERT}};
     std::vector<std::string> fields;
     std::stringstream in(line);
-    for (std::string field; std::getline(in, field, ',');) fields.push_back(Trim(field));
+    for (std::string field; std::getline(in, field, ',');)
+        fields.push_back(Trim(field));
     if (fields.size() < 3 || keys.count(fields[0]) == 0) {
         *problem = "cannot read accelerator line: " + line;
         return false;
@@ -150,8 +151,12 @@ std::map<int, std::vector<ACCEL>> ScriptAccelerators(const std::string& script, 
     return tables;
 }
 
-uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b[at] | uint32_t(b[at + 1]) << 8; }
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
+uint32_t U16(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | uint32_t(b[at + 1]) << 8;
+}
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+    return U16(b, at) | U16(b, at + 2) << 16;
+}
 
 // The one image of an icon file as 0xAARRGGBB pixels from the top row, alpha
 // 0 where its mask is set.

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <ostream>
 
-#include "platform/win32/png_file.h"
 #include "platform/headless/script.h"
-#include "tests/support/temp_dir.h"
+#include "platform/win32/png_file.h"
 #include "tests/platform/win32_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[0].x, -3);
     EXPECT_EQ(script.commands[0].line, 1);
     EXPECT_EQ(script.commands[2].key, static_cast<UINT>(VK_MENU));
-    EXPECT_EQ(script.commands[3].key, static_cast<UINT>('7'));  // one character: that key
+    EXPECT_EQ(script.commands[3].key, static_cast<UINT>('7'));        // one character: that key
     EXPECT_EQ(script.commands[4].key, static_cast<UINT>(VK_RETURN));  // a number: the code
     EXPECT_EQ(script.commands[5].path, "shots/a b.png");
     EXPECT_EQ(script.commands[6].number, 144);
@@ -91,8 +91,8 @@ TEST(ScriptVariable, ABadScriptFileMakesWindowCreationFail) {
     windowClass.lpfnWndProc = RecordingWndProc;
     windowClass.lpszClassName = "BrelkSimul";
     ASSERT_NE(RegisterClassA(&windowClass), 0);
-    window = CreateWindowExA(0, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, nullptr, nullptr,
-                             nullptr, nullptr);
+    window = CreateWindowExA(0, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, nullptr, nullptr, nullptr,
+                             nullptr);
     const DWORD error = GetLastError();
     const std::string message = testing::internal::GetCapturedStderr();
     unsetenv("BRELK_SCRIPT");
@@ -113,8 +113,8 @@ TEST(ScriptVariable, AScriptFileSelectsTheHeadlessBackend) {
     windowClass.lpfnWndProc = RecordingWndProc;
     windowClass.lpszClassName = "BrelkSimul";
     ASSERT_NE(RegisterClassA(&windowClass), 0);
-    HWND window = CreateWindowExA(0, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, nullptr,
-                                  nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "BrelkSimul", "Brelk", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
     unsetenv("BRELK_SCRIPT");
     EXPECT_NE(window, nullptr);
     LARGE_INTEGER frequency;
@@ -134,7 +134,8 @@ TEST_P(VirtualCounter, GivesExactlyTheScriptsRate) {
     const int rate = GetParam();
     Open(rate == 0 ? "wait 5" : "rate " + std::to_string(rate) + "\nwait 5");
     MSG message = {};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
     LARGE_INTEGER frequency;
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     for (int pass = 0; pass < 3; ++pass) {
@@ -143,7 +144,8 @@ TEST_P(VirtualCounter, GivesExactlyTheScriptsRate) {
         QueryPerformanceCounter(&start);
         ASSERT_EQ(PresentColour(0xFF102030), S_OK);
         QueryPerformanceCounter(&end);
-        const double measured = static_cast<double>(frequency.QuadPart) / static_cast<double>(end.QuadPart - start.QuadPart);
+        const double measured =
+            static_cast<double>(frequency.QuadPart) / static_cast<double>(end.QuadPart - start.QuadPart);
         EXPECT_EQ(measured, rate == 0 ? 60.0 : static_cast<double>(rate));
     }
     // A sleep moves the virtual counter by the time slept, and nothing else

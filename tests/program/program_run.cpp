@@ -29,7 +29,9 @@ ProgramRun ProgramRunner::Run(const std::string& script) {
     return Start(path);
 }
 
-ProgramRun ProgramRunner::RunWithMissingScript() { return Start(m_Dir.File("no-such-script.txt")); }
+ProgramRun ProgramRunner::RunWithMissingScript() {
+    return Start(m_Dir.File("no-such-script.txt"));
+}
 
 ProgramExit RunProgram(const ProgramLaunch& launch) {
     ProgramExit result;

@@ -33,7 +33,9 @@ constexpr int kBallATop = 70;
 constexpr int kBallSize = 90;
 constexpr int kRate = 10;
 
-std::string Click(Point at) { return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nclick\n"; }
+std::string Click(Point at) {
+    return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nclick\n";
+}
 
 // Pulls the spring knob down: the launcher is tensioned.
 std::string TensionSpring() {
@@ -41,7 +43,9 @@ std::string TensionSpring() {
            "\npress\nmove 400 540\nmove 400 560\nrelease\n";
 }
 
-std::string Reference(const std::string& name) { return std::string(BRELK_PROGRAM_REFERENCE_DIR) + "/" + name + ".png"; }
+std::string Reference(const std::string& name) {
+    return std::string(BRELK_PROGRAM_REFERENCE_DIR) + "/" + name + ".png";
+}
 
 const std::vector<std::string> kStartUpLines = {
     "...und los gehts...",
@@ -120,10 +124,11 @@ TEST(Program, CloseBoxEndsWithExitCodeZeroAndTheFailedDestroyWindow) {
     const ProgramRun run = program.Run("rate 10\nwait 2\nclose\n");
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(LinesAfterLoading(LogLines(run.log)),
-              Joined({kWorldTeardownLines, kShutdownLines,
-                      {"Fehler bei DestroyWindows " + std::to_string(ERROR_INVALID_WINDOW_HANDLE),
-                       "+ Unregistered Class"}}));
+    EXPECT_EQ(
+        LinesAfterLoading(LogLines(run.log)),
+        Joined({kWorldTeardownLines,
+                kShutdownLines,
+                {"Fehler bei DestroyWindows " + std::to_string(ERROR_INVALID_WINDOW_HANDLE), "+ Unregistered Class"}}));
 }
 
 TEST(Program, SpringRunClickedThroughTheWidgetsMovesTheBallsUntilItEnds) {
@@ -202,10 +207,9 @@ TEST(Program, LanguageSwitchesByClickingTheRadioLabels) {
 
 TEST(Program, InfoScreenThenEndTwice) {
     ProgramRunner program;
-    const ProgramRun run = program.Run("rate 10\nwait 2\nscreenshot start.png\n" + Click(kInfo) +
-                                       "wait 2\nscreenshot info.png\n" + Click(kEnd) +
-                                       "wait 2\nscreenshot back.png\n" + Click(kEnd) +
-                                       "wait 5\nscreenshot never.png\n");
+    const ProgramRun run =
+        program.Run("rate 10\nwait 2\nscreenshot start.png\n" + Click(kInfo) + "wait 2\nscreenshot info.png\n" +
+                    Click(kEnd) + "wait 2\nscreenshot back.png\n" + Click(kEnd) + "wait 5\nscreenshot never.png\n");
     ASSERT_TRUE(run.finished) << run.output;
     // The first End leaves the info screen, the second ends the program.
     EXPECT_EQ(run.exitCode, 0);
@@ -232,27 +236,32 @@ TEST(Program, KeysAndAltReturnChangeNothing) {
 
 TEST(Program, MinimiseAndRestoreLoseAndResetTheDeviceAndThePictureComesBack) {
     ProgramRunner program;
-    const ProgramRun run = program.Run("rate 10\nwait 2\nscreenshot before.png\nminimise\nwait 3\n"
-                                       "restore\nwait 2\nscreenshot after.png\nquit\n");
+    const ProgramRun run = program.Run(
+        "rate 10\nwait 2\nscreenshot before.png\nminimise\nwait 3\n"
+        "restore\nwait 2\nscreenshot after.png\nquit\n");
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0);
     // The labels are drawn with the reloaded fonts exactly where they were.
     EXPECT_EQ(program.Screenshot("before.png").pixels, program.Screenshot("after.png").pixels);
     EXPECT_EQ(LinesAfterLoading(LogLines(run.log)),
-              Joined({{"* Device ready to reset", "* Device reseted", "InitStates fertig!"}, kWorldTeardownLines,
-                      kShutdownLines, {"+ Window Destroyed", "+ Unregistered Class"}}));
+              Joined({{"* Device ready to reset", "* Device reseted", "InitStates fertig!"},
+                      kWorldTeardownLines,
+                      kShutdownLines,
+                      {"+ Window Destroyed", "+ Unregistered Class"}}));
 }
 
 TEST(Program, InactiveWindowRendersNothingUntilActivatedAgain) {
     ProgramRunner program;
-    const ProgramRun run = program.Run("rate 10\nwait 2\nscreenshot before.png\ndeactivate\nwait 50\n"
-                                       "activate\nwait 2\nscreenshot after.png\nquit\n");
+    const ProgramRun run = program.Run(
+        "rate 10\nwait 2\nscreenshot before.png\ndeactivate\nwait 50\n"
+        "activate\nwait 2\nscreenshot after.png\nquit\n");
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(program.Screenshot("before.png").pixels, program.Screenshot("after.png").pixels);
-    EXPECT_EQ(LinesAfterLoading(LogLines(run.log)),
-              Joined({{"Focus verloren"}, kWorldTeardownLines, kShutdownLines,
-                      {"+ Window Destroyed", "+ Unregistered Class"}}));
+    EXPECT_EQ(
+        LinesAfterLoading(LogLines(run.log)),
+        Joined(
+            {{"Focus verloren"}, kWorldTeardownLines, kShutdownLines, {"+ Window Destroyed", "+ Unregistered Class"}}));
 }
 
 struct RefusedCase {

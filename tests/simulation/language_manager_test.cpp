@@ -15,7 +15,10 @@ TEST(LanguageManager, EntriesGetConsecutiveIdsPerKindAndAnswerForTheCurrentLangu
     EXPECT_EQ(lm.AddObjects(&german, &german, &turkish), 0);
     EXPECT_EQ(lm.GetObject(0), nullptr);
 
-    EXPECT_EQ(lm.AddText("Masse", "mass", "K\xFC" "tle"), 0);
+    EXPECT_EQ(lm.AddText("Masse", "mass",
+                         "K\xFC"
+                         "tle"),
+              0);
     EXPECT_EQ(lm.AddText("a", "b", "c"), 1);
     EXPECT_EQ(lm.AddObjects(&turkish, &german, &german), 1);
 
@@ -29,18 +32,27 @@ TEST(LanguageManager, EntriesGetConsecutiveIdsPerKindAndAnswerForTheCurrentLangu
     EXPECT_NE(lm.GetText(0), first);
     EXPECT_EQ(lm.GetObject(0), &german);  // one object serves two languages
     lm.m_Language = 2;
-    EXPECT_STREQ(lm.GetText(0), "K\xFC" "tle");
+    EXPECT_STREQ(lm.GetText(0),
+                 "K\xFC"
+                 "tle");
     EXPECT_EQ(lm.GetObject(0), &turkish);
     EXPECT_EQ(lm.GetObject(1), &german);
 }
 
 TEST(LanguageManager, LimitsAreKeptAndUnknownIdsGiveNothing) {
     cLanguageManager lm;
-    for (const char* name : {"Deutsch", "English", "T\xFC" "rk\xE7" "e", "Vierte"}) {
+    for (const char* name : {"Deutsch", "English",
+                             "T\xFC"
+                             "rk\xE7"
+                             "e",
+                             "Vierte"}) {
         lm.AddLanguage(name);
     }
     EXPECT_EQ(lm.m_LanguageCount, 3);
-    EXPECT_EQ(lm.m_LanguageNames[2], "T\xFC" "rk\xE7" "e");
+    EXPECT_EQ(lm.m_LanguageNames[2],
+              "T\xFC"
+              "rk\xE7"
+              "e");
     for (int i = 0; i < cLanguageManager::kMaxEntries; ++i) {
         EXPECT_EQ(lm.AddText("d", "e", "t"), i);
     }

@@ -166,7 +166,8 @@ TEST_P(LaunchVelocity, RestModeReplacesTheVelocityTheOthersAddToIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LaunchVelocity,
-                         ::testing::Values(LaunchCase{kSpringMode, true}, LaunchCase{kRestMode, false}, LaunchCase{kMovementMode, true}),
+                         ::testing::Values(LaunchCase{kSpringMode, true}, LaunchCase{kRestMode, false},
+                                           LaunchCase{kMovementMode, true}),
                          [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST_F(RunTest, ContactIsTestedBeforeMotionSoTheRunStopsOnePassLater) {
@@ -236,8 +237,7 @@ TEST_P(EndOfRun, EndsWhenBallBReachesBallAsPathOrLeavesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, EndOfRun,
                          ::testing::Values(EndCase{"TouchesBallA", 60, 130, true},
-                                           EndCase{"ReachedPath", 600, 76, true},
-                                           EndCase{"BelowPath", 600, 77, false},
+                                           EndCase{"ReachedPath", 600, 76, true}, EndCase{"BelowPath", 600, 77, false},
                                            EndCase{"LeftTheField", 1031, 300, true},
                                            EndCase{"AtTheEdge", 1030, 300, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -314,7 +314,8 @@ TEST_F(RunTest, LeftAndRightStepTheAimBetweenMinusAndPlusPointFourOnlyInSetUp) {
         world->OnEvent(kLeftEvent);
         EXPECT_FLOAT_EQ(world->m_AimAngle, expected);
     }
-    for (int i = 0; i < 10; ++i) world->OnEvent(kRightEvent);
+    for (int i = 0; i < 10; ++i)
+        world->OnEvent(kRightEvent);
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
     EXPECT_EQ(world->m_Fan->m_Scale.x, 1.0f);
 
@@ -424,7 +425,8 @@ TEST_F(RunTest, InVentilatorModeLeftAndRightWidenTheFanAlsoDuringARun) {
     }
     EXPECT_FLOAT_EQ(widths[4], 1.5f);
     EXPECT_EQ(widths[5], widths[4]);
-    for (int i = 0; i < 15; ++i) world->OnEvent(kLeftEvent);
+    for (int i = 0; i < 15; ++i)
+        world->OnEvent(kLeftEvent);
     EXPECT_FLOAT_EQ(world->m_Fan->m_Scale.x, 0.5f);
     EXPECT_EQ(world->m_Fan->m_Scale.y, 1.0f);
     EXPECT_EQ(world->m_AimAngle, aim);
@@ -540,25 +542,46 @@ TEST_P(SpringLayout, SixLinesFollowTheLengthAndLeanWithTheLauncher) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, SpringLayout,
-    ::testing::Values(SpringCase{100, 0.0f,
-                                 {{350, 486, 452, 486}, {350, 511, 450, 486}, {350, 511, 450, 536},
-                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}},
-                      SpringCase{10, 0.0f,
-                                 {{350, 576, 452, 576}, {350, 579, 450, 576}, {350, 579, 450, 581},
-                                  {350, 584, 450, 581}, {350, 584, 450, 586}, {350, 586, 450, 586}}},
-                      SpringCase{100, 0.4f,
-                                 {{350, 486, 452, 486}, {350, 511, 450, 486}, {350, 511, 450, 536},
-                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}},
-                      SpringCase{100, -0.4f,
-                                 {{350, 486, 452, 486}, {350, 511, 450, 486}, {350, 511, 450, 536},
-                                  {350, 561, 450, 536}, {350, 561, 450, 586}, {350, 586, 450, 586}}}),
-    [](const auto& info) {
-        const SpringCase& c = info.param;
-        const std::string lean = c.aim > 0 ? "LeaningRight" : c.aim < 0 ? "LeaningLeft" : "Upright";
-        return "Length" + std::to_string(c.length) + lean;
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, SpringLayout,
+                         ::testing::Values(SpringCase{100,
+                                                      0.0f,
+                                                      {{350, 486, 452, 486},
+                                                       {350, 511, 450, 486},
+                                                       {350, 511, 450, 536},
+                                                       {350, 561, 450, 536},
+                                                       {350, 561, 450, 586},
+                                                       {350, 586, 450, 586}}},
+                                           SpringCase{10,
+                                                      0.0f,
+                                                      {{350, 576, 452, 576},
+                                                       {350, 579, 450, 576},
+                                                       {350, 579, 450, 581},
+                                                       {350, 584, 450, 581},
+                                                       {350, 584, 450, 586},
+                                                       {350, 586, 450, 586}}},
+                                           SpringCase{100,
+                                                      0.4f,
+                                                      {{350, 486, 452, 486},
+                                                       {350, 511, 450, 486},
+                                                       {350, 511, 450, 536},
+                                                       {350, 561, 450, 536},
+                                                       {350, 561, 450, 586},
+                                                       {350, 586, 450, 586}}},
+                                           SpringCase{100,
+                                                      -0.4f,
+                                                      {{350, 486, 452, 486},
+                                                       {350, 511, 450, 486},
+                                                       {350, 511, 450, 536},
+                                                       {350, 561, 450, 536},
+                                                       {350, 561, 450, 586},
+                                                       {350, 586, 450, 586}}}),
+                         [](const auto& info) {
+                             const SpringCase& c = info.param;
+                             const std::string lean = c.aim > 0   ? "LeaningRight"
+                                                      : c.aim < 0 ? "LeaningLeft"
+                                                                  : "Upright";
+                             return "Length" + std::to_string(c.length) + lean;
+                         });
 
 // Ball B over the fan for one simulated second at a given pass rate.
 D3DXVECTOR3 FanFlight(cSimulation* world, double rate, float* vy) {
@@ -606,8 +629,10 @@ TEST_F(RunTest, TheFirstPassWithoutAMeasuredRateMovesAndPushesNothing) {
 // Visibility of every widget and scene object.
 std::vector<bool> Visibility(cSimulation* world) {
     std::vector<bool> shown;
-    for (cObject* w : world->m_GUI->m_Widgets) shown.push_back(w->m_Visible);
-    for (cObject* o : world->mainVP->m_Objects) shown.push_back(o->m_Visible);
+    for (cObject* w : world->m_GUI->m_Widgets)
+        shown.push_back(w->m_Visible);
+    for (cObject* o : world->mainVP->m_Objects)
+        shown.push_back(o->m_Visible);
     return shown;
 }
 
@@ -621,10 +646,9 @@ TEST_F(RunTest, TheInfoScreenHidesTheExperimentAndLeavingRestoresIt) {
     ClickWidget(world->m_InfoButtonIndex);
     Pass();
     ASSERT_TRUE(world->m_InfoShown);
-    const std::vector<int> staying = {world->m_EndButtonIndex,     world->m_InfoButtonIndex,
-                                      world->m_EnglishRadioIndex,  world->m_GermanRadioIndex,
-                                      world->m_TurkishRadioIndex,  world->m_EnglishLabelIndex,
-                                      world->m_GermanLabelIndex,   world->m_TurkishLabelIndex};
+    const std::vector<int> staying = {world->m_EndButtonIndex,   world->m_InfoButtonIndex,   world->m_EnglishRadioIndex,
+                                      world->m_GermanRadioIndex, world->m_TurkishRadioIndex, world->m_EnglishLabelIndex,
+                                      world->m_GermanLabelIndex, world->m_TurkishLabelIndex};
     for (int i = 0; i < 31; ++i) {
         const bool stays = std::find(staying.begin(), staying.end(), i) != staying.end();
         EXPECT_EQ(Widget(i)->m_Visible, stays) << "widget " << i;

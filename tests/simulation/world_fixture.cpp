@@ -90,7 +90,8 @@ void WorldTest::Click(int x, int y) {
 
 void WorldTest::ClickWidget(int index) {
     cButton* w = Widget(index);
-    Click(static_cast<int>(w->m_Position.x + w->GetWidth() / 2), static_cast<int>(w->m_Position.y + w->GetHeight() / 2));
+    Click(static_cast<int>(w->m_Position.x + w->GetWidth() / 2),
+          static_cast<int>(w->m_Position.y + w->GetHeight() / 2));
 }
 
 cButton* WorldTest::Widget(int index) const {

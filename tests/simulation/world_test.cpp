@@ -59,21 +59,36 @@ TEST_F(WorldTest, ConstructionFillsBothContainersInTheirOrder) {
     };
     const cSimulation& w = *world;
     const WidgetRow rows[] = {
-        {0, w.m_StartButtonIndex, 0, 700, 600, 0},       {1, w.m_StopButtonIndex, 0, 850, 600, 1},
-        {2, w.m_StepButtonIndex, 0, 700, 650, 2},        {3, w.m_EndButtonIndex, 0, 980, 730, 10},
-        {4, w.m_SpeedSliderIndex, 1, 10, 624, -1},       {5, w.m_SpeedLabelIndex, 2, 5, 600, -1},
-        {6, w.m_InfoButtonIndex, 0, 950, 5, 17},         {7, w.m_MassSliderIndex, 1, 10, 704, -1},
-        {8, w.m_MassLabelIndex, 2, 5, 680, -1},          {9, w.m_LeftButtonIndex, 0, 350, 600, 5},
-        {10, w.m_RightButtonIndex, 0, 410, 600, 6},      {11, w.m_ResetButtonIndex, 0, 850, 650, 11},
-        {12, w.m_EnglishRadioIndex, 4, 700, 34, 16},     {13, w.m_GermanRadioIndex, 4, 700, 2, 16},
-        {14, w.m_TurkishRadioIndex, 4, 820, 2, 16},      {15, w.m_EnglishLabelIndex, 5, 730, 34, -1},
-        {16, w.m_GermanLabelIndex, 5, 730, 2, -1},       {17, w.m_TurkishLabelIndex, 5, 850, 2, -1},
-        {18, w.m_GridLabelIndex, 6, 745, 700, -1},       {19, w.m_GridCheckIndex, 3, 710, 690, -1},
-        {20, w.m_ArrowsLabelIndex, 6, 745, 740, -1},     {21, w.m_ArrowsCheckIndex, 3, 710, 730, -1},
-        {22, w.m_SpringModeRadioIndex, 4, 320, 660, 18}, {23, w.m_SpringModeLabelIndex, 5, 350, 659, -1},
-        {24, w.m_VentilatorModeRadioIndex, 4, 320, 741, 18}, {25, w.m_VentilatorModeLabelIndex, 5, 350, 740, -1},
-        {26, w.m_RestModeRadioIndex, 4, 320, 687, 18},   {27, w.m_RestModeLabelIndex, 5, 350, 686, -1},
-        {28, w.m_MovementModeRadioIndex, 4, 320, 714, 18}, {29, w.m_MovementModeLabelIndex, 5, 350, 713, -1},
+        {0, w.m_StartButtonIndex, 0, 700, 600, 0},
+        {1, w.m_StopButtonIndex, 0, 850, 600, 1},
+        {2, w.m_StepButtonIndex, 0, 700, 650, 2},
+        {3, w.m_EndButtonIndex, 0, 980, 730, 10},
+        {4, w.m_SpeedSliderIndex, 1, 10, 624, -1},
+        {5, w.m_SpeedLabelIndex, 2, 5, 600, -1},
+        {6, w.m_InfoButtonIndex, 0, 950, 5, 17},
+        {7, w.m_MassSliderIndex, 1, 10, 704, -1},
+        {8, w.m_MassLabelIndex, 2, 5, 680, -1},
+        {9, w.m_LeftButtonIndex, 0, 350, 600, 5},
+        {10, w.m_RightButtonIndex, 0, 410, 600, 6},
+        {11, w.m_ResetButtonIndex, 0, 850, 650, 11},
+        {12, w.m_EnglishRadioIndex, 4, 700, 34, 16},
+        {13, w.m_GermanRadioIndex, 4, 700, 2, 16},
+        {14, w.m_TurkishRadioIndex, 4, 820, 2, 16},
+        {15, w.m_EnglishLabelIndex, 5, 730, 34, -1},
+        {16, w.m_GermanLabelIndex, 5, 730, 2, -1},
+        {17, w.m_TurkishLabelIndex, 5, 850, 2, -1},
+        {18, w.m_GridLabelIndex, 6, 745, 700, -1},
+        {19, w.m_GridCheckIndex, 3, 710, 690, -1},
+        {20, w.m_ArrowsLabelIndex, 6, 745, 740, -1},
+        {21, w.m_ArrowsCheckIndex, 3, 710, 730, -1},
+        {22, w.m_SpringModeRadioIndex, 4, 320, 660, 18},
+        {23, w.m_SpringModeLabelIndex, 5, 350, 659, -1},
+        {24, w.m_VentilatorModeRadioIndex, 4, 320, 741, 18},
+        {25, w.m_VentilatorModeLabelIndex, 5, 350, 740, -1},
+        {26, w.m_RestModeRadioIndex, 4, 320, 687, 18},
+        {27, w.m_RestModeLabelIndex, 5, 350, 686, -1},
+        {28, w.m_MovementModeRadioIndex, 4, 320, 714, 18},
+        {29, w.m_MovementModeLabelIndex, 5, 350, 713, -1},
         {30, w.m_SpringSliderIndex, 8, 387, 491, -1},
     };
     for (const WidgetRow& row : rows) {
@@ -101,8 +116,7 @@ TEST_F(WorldTest, ConstructionFillsBothContainersInTheirOrder) {
         EXPECT_EQ(Widget(index)->m_CurrentFrame, 1);
     }
     for (int index : {w.m_EnglishRadioIndex, w.m_TurkishRadioIndex, w.m_VentilatorModeRadioIndex,
-                      w.m_RestModeRadioIndex, w.m_MovementModeRadioIndex, w.m_GridCheckIndex,
-                      w.m_ArrowsCheckIndex}) {
+                      w.m_RestModeRadioIndex, w.m_MovementModeRadioIndex, w.m_GridCheckIndex, w.m_ArrowsCheckIndex}) {
         EXPECT_FALSE(Widget(index)->m_Checked);
     }
 
@@ -111,18 +125,21 @@ TEST_F(WorldTest, ConstructionFillsBothContainersInTheirOrder) {
     EXPECT_EQ(SceneObject(0), Variant(world, w.m_TitleEntry, 0));
     EXPECT_EQ(SceneObject(1), Variant(world, w.m_InfoScreenEntry, 0));
     ASSERT_EQ(w.m_GridLines.size(), 37u);
-    for (size_t i = 0; i < 37; ++i) EXPECT_EQ(SceneObject(2 + static_cast<int>(i)), w.m_GridLines[i]);
+    for (size_t i = 0; i < 37; ++i)
+        EXPECT_EQ(SceneObject(2 + static_cast<int>(i)), w.m_GridLines[i]);
     for (int i = 0; i < 80; ++i) {
         EXPECT_EQ(SceneObject(39 + 2 * i), w.m_TrailA[i]);
         EXPECT_EQ(SceneObject(40 + 2 * i), w.m_TrailB[i]);
         EXPECT_EQ(w.m_TrailA[i]->m_Position.x, 20.0f + 40.0f * i);
     }
-    for (int i = 0; i < 30; ++i) EXPECT_EQ(SceneObject(199 + i), w.m_Ghosts[i]);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(SceneObject(199 + i), w.m_Ghosts[i]);
     EXPECT_EQ(SceneObject(229), w.m_Launcher);
     EXPECT_EQ(SceneObject(230), w.m_Fan);
     EXPECT_EQ(SceneObject(231), w.m_BallA);
     EXPECT_EQ(SceneObject(232), w.m_BallB);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(SceneObject(233 + i), w.m_SpringLines[i]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(SceneObject(233 + i), w.m_SpringLines[i]);
     EXPECT_EQ(w.m_Launcher->m_Position, D3DXVECTOR3(340.0f, 486.0f, 1.0f));
     EXPECT_EQ(w.m_LauncherY, 586);
     EXPECT_EQ(w.m_Fan->m_AnimationRate, 24);
@@ -132,15 +149,20 @@ TEST_F(WorldTest, ConstructionHidesTracesGridAndInfoScreenAndKeepsVariantsOutsid
     const cSimulation& w = *world;
     EXPECT_TRUE(SceneObject(w.m_TitleIndex)->m_Visible);
     EXPECT_FALSE(SceneObject(w.m_InfoScreenIndex)->m_Visible);
-    for (cLine* line : w.m_GridLines) EXPECT_FALSE(line->m_Visible);
-    for (cObject2D* p : w.m_TrailA) EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* p : w.m_TrailB) EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* g : w.m_Ghosts) EXPECT_FALSE(g->m_Visible);
-    for (cObject* o : {static_cast<cObject*>(w.m_BallA), static_cast<cObject*>(w.m_BallB),
-                       static_cast<cObject*>(w.m_Launcher)}) {
+    for (cLine* line : w.m_GridLines)
+        EXPECT_FALSE(line->m_Visible);
+    for (cObject2D* p : w.m_TrailA)
+        EXPECT_FALSE(p->m_Visible);
+    for (cObject2D* p : w.m_TrailB)
+        EXPECT_FALSE(p->m_Visible);
+    for (cObject2D* g : w.m_Ghosts)
+        EXPECT_FALSE(g->m_Visible);
+    for (cObject* o :
+         {static_cast<cObject*>(w.m_BallA), static_cast<cObject*>(w.m_BallB), static_cast<cObject*>(w.m_Launcher)}) {
         EXPECT_TRUE(o->m_Visible);
     }
-    for (cLine* line : w.m_SpringLines) EXPECT_TRUE(line->m_Visible);
+    for (cLine* line : w.m_SpringLines)
+        EXPECT_TRUE(line->m_Visible);
 
     struct VariantRow {
         int entry;
@@ -175,10 +197,31 @@ const LanguageTexts kTexts[] = {
      {"simulation speed", "mass", "show grid", "show vector-arrows", "spring mode", "ventilator mode",
       "goal stroke from tranquillity", "goal stroke from movement"}},
     {2,
-     {"H\xEC" "z", "K\xFC" "tle", "Kare Y\xFC" "zey G\xF6" "sterimi", "Vekt\xF6" "rel G\xF6" "sterim",
-      "Yay Se\xE7" "ene\xF2" "i", "Vantilat\xF6" "r Se\xE7" "ene\xF2" "i",
-      "Her \xCC" "ki Top Hareketsiz Se\xE7" "ene\xF2" "i",
-      "\xDC" "stteki Top Hareketsiz Se\xE7" "ene\xF2" "i"}},
+     {"H\xEC"
+      "z",
+      "K\xFC"
+      "tle",
+      "Kare Y\xFC"
+      "zey G\xF6"
+      "sterimi",
+      "Vekt\xF6"
+      "rel G\xF6"
+      "sterim",
+      "Yay Se\xE7"
+      "ene\xF2"
+      "i",
+      "Vantilat\xF6"
+      "r Se\xE7"
+      "ene\xF2"
+      "i",
+      "Her \xCC"
+      "ki Top Hareketsiz Se\xE7"
+      "ene\xF2"
+      "i",
+      "\xDC"
+      "stteki Top Hareketsiz Se\xE7"
+      "ene\xF2"
+      "i"}},
 };
 
 class LanguageSwitch : public WorldTest, public ::testing::WithParamInterface<bool> {
@@ -187,9 +230,9 @@ protected:
         const cSimulation& w = *world;
         SCOPED_TRACE("language " + std::to_string(language));
         EXPECT_EQ(w.m_LanguageManager->m_Language, language);
-        const int labels[] = {w.m_SpeedLabelIndex,           w.m_MassLabelIndex,   w.m_GridLabelIndex,
-                              w.m_ArrowsLabelIndex,          w.m_SpringModeLabelIndex,
-                              w.m_VentilatorModeLabelIndex,  w.m_RestModeLabelIndex, w.m_MovementModeLabelIndex};
+        const int labels[] = {w.m_SpeedLabelIndex,    w.m_MassLabelIndex,        w.m_GridLabelIndex,
+                              w.m_ArrowsLabelIndex,   w.m_SpringModeLabelIndex,  w.m_VentilatorModeLabelIndex,
+                              w.m_RestModeLabelIndex, w.m_MovementModeLabelIndex};
         for (int i = 0; i < 8; ++i) {
             EXPECT_STREQ(Widget(labels[i])->m_Text, kTexts[language].texts[i]);
         }
@@ -270,9 +313,12 @@ TEST_P(ModeReset, ShowsTheModesObjectsAndPlacesTheBalls) {
     EXPECT_EQ(w.m_TrailANext + w.m_TrailBNext + w.m_GhostNext + w.m_StepFrames, 0);
     EXPECT_EQ(w.m_TrailALastX, 1000.0f);
     EXPECT_EQ(w.m_TrailBLastY, 1000.0f);
-    for (cObject2D* p : w.m_TrailA) EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* p : w.m_TrailB) EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* g : w.m_Ghosts) EXPECT_FALSE(g->m_Visible);
+    for (cObject2D* p : w.m_TrailA)
+        EXPECT_FALSE(p->m_Visible);
+    for (cObject2D* p : w.m_TrailB)
+        EXPECT_FALSE(p->m_Visible);
+    for (cObject2D* g : w.m_Ghosts)
+        EXPECT_FALSE(g->m_Visible);
     EXPECT_EQ(w.m_BallA->m_Position.x, c.ballAX);
     EXPECT_EQ(w.m_BallA->m_Position.y, 70.0f);
     EXPECT_EQ(w.m_BallB->m_Position.x, c.ballBX);
@@ -284,7 +330,8 @@ TEST_P(ModeReset, ShowsTheModesObjectsAndPlacesTheBalls) {
     EXPECT_EQ(Widget(w.m_SpringSliderIndex)->m_Visible, c.springParts);
     EXPECT_TRUE(Widget(w.m_LeftButtonIndex)->m_Visible);
     EXPECT_TRUE(Widget(w.m_RightButtonIndex)->m_Visible);
-    for (cLine* line : w.m_SpringLines) EXPECT_EQ(line->m_Visible, c.springParts);
+    for (cLine* line : w.m_SpringLines)
+        EXPECT_EQ(line->m_Visible, c.springParts);
     EXPECT_EQ(w.m_VelocityArrowB->m_StartColor, w.m_ArrowColor);
     EXPECT_EQ(w.m_VelocityArrowB->m_EndColor, w.m_ArrowColor);
 }

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
-#include "platform/graphics/image_codec.h"
 #include "platform/codec/stb/stb_input_checks.h"
+#include "platform/graphics/image_codec.h"
 
 namespace {
 
@@ -187,8 +187,9 @@ TEST(StbCodec, ChunksClaimingMoreThanTheFileHoldsAreRefused) {
 
 // The header of a baseline JPEG of the given size, nothing after it.
 std::vector<uint8_t> JpegHeader(int width, int height) {
-    return {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
-            uint8_t(width), 0x01, 0x01, 0x11, 0x00};
+    return {
+        0xFF,           0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
+        uint8_t(width), 0x01, 0x01, 0x11, 0x00};
 }
 
 TEST(StbCodec, PicturesBeyondSixteenMillionPixelsAreRefusedFromTheHeader) {

@@ -79,9 +79,13 @@ void Drag(int x0, int y0, int x1, int y1) {
     OnMouseUp();
 }
 
-void Click(int x, int y) { Drag(x, y, x, y); }
+void Click(int x, int y) {
+    Drag(x, y, x, y);
+}
 
-void BringToSetUp() { RenderPasses(2, kSettingRate); }
+void BringToSetUp() {
+    RenderPasses(2, kSettingRate);
+}
 
 bool BringToFlightWithArrows() {
     RenderPasses(2, kSettingRate);

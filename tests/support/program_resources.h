@@ -18,7 +18,10 @@
 // before is back.
 class WorkingFolder {
 public:
-    enum class Pictures { kLinked, kCopied };
+    enum class Pictures {
+        kLinked,
+        kCopied
+    };
 
     explicit WorkingFolder(Pictures pictures = Pictures::kLinked) : m_Previous(std::filesystem::current_path()) {
         const std::filesystem::path graphics = m_Dir.Path() / "Graphics";

@@ -9,7 +9,9 @@
 
 namespace {
 
-int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+int Channel(uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
 
 int MaxChannelDifference(uint32_t a, uint32_t b) {
     int most = 0;
@@ -38,8 +40,8 @@ bool ReadPicture(const std::string& path, Picture* picture, std::string* error) 
 void ExpectMatchesReference(const Picture& picture, const std::string& referencePath) {
     std::string error;
     if (Updating()) {
-        ASSERT_TRUE(platform::win32::WritePngFile(referencePath, picture.pixels.data(), picture.width,
-                                                  picture.height, picture.width, &error))
+        ASSERT_TRUE(platform::win32::WritePngFile(referencePath, picture.pixels.data(), picture.width, picture.height,
+                                                  picture.width, &error))
             << error;
         return;
     }

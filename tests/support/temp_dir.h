@@ -1,12 +1,12 @@
 // A scratch folder for one test, removed again when the test ends.
 #pragma once
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 class TempDir {
 public:

@@ -22,7 +22,9 @@ struct Picture {
     std::vector<unsigned char> rgb;
 
     int Channel(size_t pixel, int c) const { return rgb[pixel * 3 + size_t(c)]; }
-    bool Black(size_t pixel) const { return Channel(pixel, 0) == 0 && Channel(pixel, 1) == 0 && Channel(pixel, 2) == 0; }
+    bool Black(size_t pixel) const {
+        return Channel(pixel, 0) == 0 && Channel(pixel, 1) == 0 && Channel(pixel, 2) == 0;
+    }
 };
 
 bool ReadPpm(const std::string& path, Picture* picture) {
@@ -60,7 +62,9 @@ struct Figures {
     int largest = 0;
 };
 
-bool SameSize(const Picture& a, const Picture& b) { return a.width == b.width && a.height == b.height; }
+bool SameSize(const Picture& a, const Picture& b) {
+    return a.width == b.width && a.height == b.height;
+}
 
 // Compares one scene; fills the figures and a picture of the faults (red:
 // colour beyond the tolerance, yellow: covered in one picture only).
@@ -83,7 +87,8 @@ bool CompareScene(const std::string& folderA, const std::string& folderB, const 
         const bool inB = !coverageB.Black(p);
         f->covered += inA ? 1 : 0;
         int difference = 0;
-        for (int c = 0; c < 3; ++c) difference = std::max(difference, std::abs(a.Channel(p, c) - b.Channel(p, c)));
+        for (int c = 0; c < 3; ++c)
+            difference = std::max(difference, std::abs(a.Channel(p, c) - b.Channel(p, c)));
         f->largest = std::max(f->largest, difference);
         f->equal += difference == 0 ? 1 : 0;
         f->withinOne += difference == 1 ? 1 : 0;
@@ -118,8 +123,9 @@ int main(int argc, char** argv) {
         const bool passed = CompareScene(argv[1], argv[2], scene, &f);
         std::printf("%-26s %9ld %9ld %9ld %8ld %8ld %8ld %7d  %s\n", scene.name, f.covered, f.coverageDifferent,
                     f.equal, f.withinOne, f.withinTwo, f.beyond, f.largest,
-                    passed ? "ok" : (scene.kind == SceneKind::Filtered ? "FAILED (filtered, 2 allowed)"
-                                                                        : "FAILED (blended, 1 allowed)"));
+                    passed ? "ok"
+                           : (scene.kind == SceneKind::Filtered ? "FAILED (filtered, 2 allowed)"
+                                                                : "FAILED (blended, 1 allowed)"));
         failed += passed ? 0 : 1;
     }
     return failed == 0 ? 0 : 1;

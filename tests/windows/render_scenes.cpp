@@ -25,8 +25,8 @@ using TexelFunction = uint32_t (*)(int x, int y);
 
 IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, int width, int height, TexelFunction texel) {
     IDirect3DTexture9* texture = nullptr;
-    if (device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
-                              nullptr) != D3D_OK) {
+    if (device->CreateTexture(UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr) !=
+        D3D_OK) {
         return nullptr;
     }
     D3DLOCKED_RECT locked{};
@@ -36,7 +36,8 @@ IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, int width, int height, 
     }
     for (int y = 0; y < height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
-        for (int x = 0; x < width; ++x) row[x] = texel(x, y);
+        for (int x = 0; x < width; ++x)
+            row[x] = texel(x, y);
     }
     texture->UnlockRect(0);
     return texture;
@@ -192,7 +193,9 @@ void DashedAndTranslucentLines(const SceneResources& r) {
 }
 
 void GlyphQuads(const SceneResources& r) {
-    const char* lines[4] = {"Zielen und treffen: zwei Bewegungen", "Geschwindigkeit  Masse  Kugel  Gr\xF6\xDF" "e",
+    const char* lines[4] = {"Zielen und treffen: zwei Bewegungen",
+                            "Geschwindigkeit  Masse  Kugel  Gr\xF6\xDF"
+                            "e",
                             "0123456789 +-*/ (ABCXYZ) [abcxyz] \xC4\xD6\xDC\xE4\xF6\xFC", "Federspannung 42,5 % ;:!?"};
     for (int i = 0; i < 4; ++i) {
         const float y = 30.0f + 44.0f * i;

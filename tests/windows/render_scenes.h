@@ -28,7 +28,10 @@ struct SceneResources {
 
 // How a scene's pixels are judged: texture filtering may differ by 2 levels
 // per channel, blending alone by 1.
-enum class SceneKind { Filtered, Blended };
+enum class SceneKind {
+    Filtered,
+    Blended
+};
 
 struct Scene {
     const char* name;

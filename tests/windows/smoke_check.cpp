@@ -89,11 +89,14 @@ std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line + "\n");
+    while (std::getline(in, line))
+        lines.push_back(line + "\n");
     return lines;
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 // Start-up (up to the end of loading) and shutdown (from the world's
 // teardown on) without what depends on the adapter or the system: the

@@ -11,8 +11,8 @@
 // bottom ROWS of the screen are announced as taken by a panel (the root
 // window's work area, as a desktop announces it), and the client area must
 // lie in the rest.
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -160,7 +160,9 @@ bool ClientGeometry(Display* display, Window window, ClientArea* client) {
 }
 
 // A picture position or length in client pixels.
-int ToClient(int picture, int clientSize, int pictureSize) { return picture * clientSize / pictureSize; }
+int ToClient(int picture, int clientSize, int pictureSize) {
+    return picture * clientSize / pictureSize;
+}
 
 // A rectangle of the picture in client pixels.
 struct ClientBox {
@@ -175,7 +177,9 @@ ClientBox ScaledBox(const ClientArea& client, int x, int y, int width, int heigh
                      ToClient(width, client.width, kPictureWidth), ToClient(height, client.height, kPictureHeight)};
 }
 
-int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+int Channel(uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
 
 // Bilinear downscale (or upscale) with pixel centres mapped onto each other:
 // target pixel (x, y) samples the source at ((x + 0.5) * sw / tw - 0.5, ...),
@@ -266,8 +270,8 @@ bool HeadlessSetupFrame(const fs::path& folder, ScreenPicture* frame) {
     std::ofstream(folder / "setup.txt") << "wait 1\nscreenshot setup.png\nclose\n";
     if (!Run("cd '" + folder.string() + "' && BRELK_SCRIPT=setup.txt '" BRELK_PROGRAM "'")) return false;
     std::string error;
-    return platform::win32::ReadPngFile((folder / "setup.png").string(), &frame->pixels, &frame->width,
-                                        &frame->height, &error);
+    return platform::win32::ReadPngFile((folder / "setup.png").string(), &frame->pixels, &frame->width, &frame->height,
+                                        &error);
 }
 
 pid_t StartProgram(const fs::path& folder) {
@@ -303,8 +307,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // so the server keeps the property.
 void AnnounceBottomPanel(Display* display, int rows, int screenWidth, int screenHeight) {
     const long area[4] = {0, 0, screenWidth, screenHeight - rows};
-    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+    XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
     XSync(display, False);
 }
 
@@ -347,8 +351,8 @@ int main(int argc, char** argv) {
               client.y + client.height <= usableHeight && client.width > 0 && client.height > 0,
           "the whole client area lies on the screen, above any panel");
     // height / width against 768 / 1024 within half a pixel of height.
-    const long aspectError = std::labs(static_cast<long>(client.height) * kPictureWidth -
-                                       static_cast<long>(client.width) * kPictureHeight);
+    const long aspectError =
+        std::labs(static_cast<long>(client.height) * kPictureWidth - static_cast<long>(client.width) * kPictureHeight);
     Check(2 * aspectError <= kPictureWidth, "the client area has the picture's aspect");
 
     const ClientBox ballStart = ScaledBox(client, kBallLeft, kBallTop, kBallSize, kBallSize);

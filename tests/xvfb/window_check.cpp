@@ -31,10 +31,10 @@ constexpr WORD kAltReturnCommand = 40001;
 struct Seen {
     bool paint = false;
     bool activated = false;
-    bool moveAtTarget = false;   // GetCursorPos + ScreenToClient gave the target
+    bool moveAtTarget = false;  // GetCursorPos + ScreenToClient gave the target
     bool buttonDown = false;
     bool buttonUp = false;
-    bool keyDown = false;        // WM_KEYDOWN 'A'
+    bool keyDown = false;  // WM_KEYDOWN 'A'
     bool keyUp = false;
     bool altReturnCommand = false;
     bool altReturnLeaked = false;  // WM_SYSKEYDOWN VK_RETURN reached the window
@@ -238,15 +238,16 @@ int main() {
 
     Check(Run("xprop -name Brelk _NET_WM_ICON | grep -q 'Icon (96 x 96)'"), "window icon from the icon resource");
 
-    const std::string move = "xdotool mousemove --sync " + std::to_string(origin.x + kTarget.x) + " " +
-                             std::to_string(origin.y + kTarget.y);
+    const std::string move =
+        "xdotool mousemove --sync " + std::to_string(origin.x + kTarget.x) + " " + std::to_string(origin.y + kTarget.y);
     Check(Run(move), "xdotool mousemove");
     Check(PumpUntil(window, accelerators, [] { return g_seen.moveAtTarget; }), "WM_MOUSEMOVE at the cursor");
     Check(Run("xdotool click 1"), "xdotool click");
     Check(PumpUntil(window, accelerators, [] { return g_seen.buttonDown && g_seen.buttonUp; }),
           "WM_LBUTTONDOWN and WM_LBUTTONUP");
     Check(Run("xdotool key a"), "xdotool key a");
-    Check(PumpUntil(window, accelerators, [] { return g_seen.keyDown && g_seen.keyUp; }), "WM_KEYDOWN and WM_KEYUP 'A'");
+    Check(PumpUntil(window, accelerators, [] { return g_seen.keyDown && g_seen.keyUp; }),
+          "WM_KEYDOWN and WM_KEYUP 'A'");
     Check(Run("xdotool key alt+Return"), "xdotool key alt+Return");
     Check(PumpUntil(window, accelerators, [] { return g_seen.altReturnCommand; }), "Alt+Return gives command 40001");
     Check(!g_seen.altReturnLeaked, "the accelerator ate Alt+Return");

@@ -71,7 +71,8 @@ HRESULT DrawVertices(IDirect3DDevice9* device, const std::vector<Vertex>& vertic
 
 // A 64 x 64 checker board of opaque white and translucent red squares.
 HRESULT MakeChecker(IDirect3DDevice9* device, IDirect3DTexture9** texture) {
-    HRESULT result = device->CreateTexture(kChecker, kChecker, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture, nullptr);
+    HRESULT result =
+        device->CreateTexture(kChecker, kChecker, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture, nullptr);
     if (result != D3D_OK) {
         return result;
     }
@@ -103,8 +104,8 @@ HRESULT DrawTriangles(IDirect3DDevice9* device) {
     if (result != D3D_OK) {
         return result;
     }
-    const std::vector<ColorVertex> quad = {{640, 700, 1, 0x9000A0FF}, {640, 480, 1, 0x9000A0FF},
-                                           {980, 700, 1, 0x90FF00A0}, {980, 480, 1, 0x90FF00A0}};
+    const std::vector<ColorVertex> quad = {
+        {640, 700, 1, 0x9000A0FF}, {640, 480, 1, 0x9000A0FF}, {980, 700, 1, 0x90FF00A0}, {980, 480, 1, 0x90FF00A0}};
     return DrawVertices(device, quad, kColorFvf, D3DPT_TRIANGLESTRIP, 2);
 }
 

@@ -101,7 +101,8 @@ public:
         }
         if (g_font12) {
             g_font12->DrawString(560.0f, 548.0f, 0xFFFFFFFF,
-                                 "Sprites, Linien, Pfeile und Bitmap-Schrift\nGeschwindigkeit  Masse  Kugel  Gr\xF6\xDF" "e");
+                                 "Sprites, Linien, Pfeile und Bitmap-Schrift\nGeschwindigkeit  Masse  Kugel  Gr\xF6\xDF"
+                                 "e");
         }
     }
 
@@ -152,8 +153,8 @@ int RunWindow(HWND window) {
         bool saved = false;
         MSG message{};
         while (message.message != WM_QUIT) {
-            const BOOL got = g_active ? PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)
-                                      : GetMessageA(&message, nullptr, 0, 0);
+            const BOOL got =
+                g_active ? PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) : GetMessageA(&message, nullptr, 0, 0);
             if (got) {
                 TranslateMessage(&message);
                 DispatchMessageA(&message);

@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kFamily = "Liberation Sans";
 
-double Channel(uint32_t argb, int shift) { return ((argb >> shift) & 0xFFu) / 255.0; }
+double Channel(uint32_t argb, int shift) {
+    return ((argb >> shift) & 0xFFu) / 255.0;
+}
 
 // Grey antialiasing, slight hinting, no subpixel order: the same on every desktop.
 cairo_font_options_t* FixedFontOptions() {

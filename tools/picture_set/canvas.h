@@ -50,16 +50,15 @@ void AddColorStop(cairo_pattern_t* pattern, double offset, uint32_t argb);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
 // Fills a rounded rectangle with a vertical gradient from top to bottom.
-void FillVerticalGradient(cairo_t* cr, double x, double y, double w, double h, double r, uint32_t top,
-                          uint32_t bottom);
+void FillVerticalGradient(cairo_t* cr, double x, double y, double w, double h, double r, uint32_t top, uint32_t bottom);
 
 struct TextStyle {
     bool bold = false;
-    double pixels = 16.0;           // em size in pixels
+    double pixels = 16.0;  // em size in pixels
     uint32_t color = 0xFF000000;
-    int wrapWidth = -1;             // wrap at this width in pixels; -1: one line
+    int wrapWidth = -1;  // wrap at this width in pixels; -1: one line
     PangoAlignment align = PANGO_ALIGN_LEFT;
-    double lineSpacing = 0.0;       // factor of the font's line height; 0: the font's own
+    double lineSpacing = 0.0;  // factor of the font's line height; 0: the font's own
 };
 
 // A Pango layout for UTF-8 markup in Liberation Sans, with fixed rendering

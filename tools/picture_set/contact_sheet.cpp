@@ -39,8 +39,8 @@ int GroupOf(const std::string& base, double* scale) {
     if (base.find("Button") != std::string::npos && base != "RadioButton" && base != "CheckButton" &&
         base != "SlideButton" && base != "InvSlideButton") {
         // The push buttons are shown at the scale the program draws them.
-        const bool push = base.rfind("Start", 0) == 0 || base.rfind("Stop", 0) == 0 ||
-                          base.rfind("Step", 0) == 0 || base.rfind("Reset", 0) == 0;
+        const bool push = base.rfind("Start", 0) == 0 || base.rfind("Stop", 0) == 0 || base.rfind("Step", 0) == 0 ||
+                          base.rfind("Reset", 0) == 0;
         const bool arrow = base == "LeftButton" || base == "RightButton";
         *scale = push ? 0.6 : (arrow ? 0.5 : 1.0);
         return 2;
@@ -83,7 +83,6 @@ double RowLayout(const std::vector<SheetItem>& items, double top, bool draw, cai
     return y + rowHeight + kLabelHeight + kGap;
 }
 
-
 std::vector<SheetGroup> Groups(const PictureList& pictures) {
     std::vector<SheetGroup> groups{{"Title", {}},
                                    {"Info screens", {}},
@@ -116,7 +115,9 @@ double LayOutSheet(cairo_t* cr, const std::vector<SheetGroup>& groups, const std
     y += kHeadingHeight;
     // The program's own Turkish bytes: EC, F2 and CC show as ı, ğ and İ.
     const std::string firstLine = "Geschwindigkeit  K\xFCtle  H\xECz  Gr\xF6\xDF\x65";
-    const std::string secondLine = "Yay Se\xE7" "ene\xF2i  Her \xCCki Top Hareketsiz";
+    const std::string secondLine =
+        "Yay Se\xE7"
+        "ene\xF2i  Her \xCCki Top Hareketsiz";
     for (const BuiltFont* font : fonts) {
         if (draw) {
             cairo_rectangle(cr, kGap, y, font->atlas.Width(), font->atlas.Height());

@@ -21,10 +21,10 @@ constexpr double kDotsPerInch = 96.0;
 constexpr uint32_t kTableValues = kGlyphCount * 4;
 
 // Windows-1252 bytes 0x80 to 0x9F; 0 marks the five undefined bytes.
-constexpr std::array<uint32_t, 32> kCp1252High{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<uint32_t, 32> kCp1252High{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                               0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool FindFontFile(const std::string& pattern, std::string* path, std::string* error) {
     FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -56,7 +56,8 @@ bool FindFontFile(const std::string& pattern, std::string* path, std::string* er
 }
 
 void PutU32(std::vector<uint8_t>* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out->push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 void PutFloat(std::vector<uint8_t>* out, float value) {
@@ -95,7 +96,8 @@ bool RenderGlyph(FT_Face face, uint32_t character, RenderedGlyph* glyph) {
 
 int NextPowerOfTwo(int value) {
     int result = 1;
-    while (result < value) result *= 2;
+    while (result < value)
+        result *= 2;
     return result;
 }
 
@@ -148,19 +150,19 @@ std::vector<uint8_t> FileBytes(const FontRecipe& recipe, int atlasHeight, const 
 
 uint32_t CharacterForByte(int b) {
     switch (b) {
-    case 0xCC:
-        return 0x0130;  // İ
-    case 0xEC:
-        return 0x0131;  // ı
-    case 0xF2:
-        return 0x011F;  // ğ
-    default:
-        break;
+        case 0xCC:
+            return 0x0130;  // İ
+        case 0xEC:
+            return 0x0131;  // ı
+        case 0xF2:
+            return 0x011F;  // ğ
+        default:
+            break;
     }
     if (b >= 0x20 && b < 0x7F) return static_cast<uint32_t>(b);
     if (b >= 0x80 && b < 0xA0) return kCp1252High[static_cast<size_t>(b - 0x80)];
     if (b >= 0xA0 && b <= 0xFF) return static_cast<uint32_t>(b);  // Latin-1 part of Windows-1252
-    return 0;  // 0x7F and control bytes
+    return 0;                                                     // 0x7F and control bytes
 }
 
 bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
@@ -228,8 +230,7 @@ bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
     return true;
 }
 
-void DrawFontLine(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes,
-                  uint32_t color) {
+void DrawFontLine(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes, uint32_t color) {
     double pen = x - font.padding;
     for (unsigned char byte : bytes) {
         if (byte < kFirstGlyphByte) continue;

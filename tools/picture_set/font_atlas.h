@@ -45,8 +45,7 @@ bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error);
 
 // Sets a byte string with the bitmap font the way the program does: the pen
 // starts one padding to the left and moves by each cell less both paddings.
-void DrawFontLine(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes,
-                  uint32_t color);
+void DrawFontLine(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes, uint32_t color);
 
 // The Unicode character byte b shows: Windows-1252, except 0xCC İ, 0xEC ı and
 // 0xF2 ğ for the Turkish texts; 0 for bytes without a character.

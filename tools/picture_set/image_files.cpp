@@ -3,8 +3,8 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
@@ -36,8 +36,7 @@ bool WritePngRows(png_structp png, png_infop info, int width, int height, png_by
 
 }  // namespace
 
-bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png,
-               std::string* error) {
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png, std::string* error) {
     png->clear();
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         *error = "picture size does not match its pixels";
@@ -68,12 +67,14 @@ struct JpegErrorManager {
     jmp_buf jump;
 };
 
-void OnJpegError(j_common_ptr info) { longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1); }
+void OnJpegError(j_common_ptr info) {
+    longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
 
 // The libjpeg calls; errors come back by longjmp, so this frame holds no
 // object with a destructor.
-bool CompressRows(jpeg_compress_struct* jpeg, JpegErrorManager* errors, unsigned char** buffer,
-                  unsigned long* size, int width, int height, int quality, JSAMPROW* rows) {
+bool CompressRows(jpeg_compress_struct* jpeg, JpegErrorManager* errors, unsigned char** buffer, unsigned long* size,
+                  int width, int height, int quality, JSAMPROW* rows) {
     jpeg->err = jpeg_std_error(&errors->base);
     errors->base.error_exit = OnJpegError;
     if (setjmp(errors->jump)) {
@@ -116,7 +117,8 @@ bool EncodeJpeg(int width, int height, const std::vector<uint8_t>& rgba, int qua
         rgb[i * 3 + 2] = rgba[i * 4 + 2];
     }
     std::vector<JSAMPROW> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[static_cast<size_t>(y)] = &rgb[static_cast<size_t>(y) * width * 3];
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = &rgb[static_cast<size_t>(y) * width * 3];
 
     jpeg_compress_struct compressor{};
     JpegErrorManager errors{};

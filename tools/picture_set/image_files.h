@@ -9,8 +9,7 @@
 namespace picture_set {
 
 // rgba: straight R, G, B, A bytes, width * height * 4 of them.
-bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png,
-               std::string* error);
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png, std::string* error);
 // The alpha channel is dropped; JPEG pictures are opaque.
 bool EncodeJpeg(int width, int height, const std::vector<uint8_t>& rgba, int quality, std::vector<uint8_t>* jpeg,
                 std::string* error);

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
 
     const std::vector<FontRecipe> recipes{{"Arial12.FNT", "Liberation Sans", 12.0, 2},
-                                      {"Arial14B.FNT", "Liberation Sans:bold", 14.0, 2}};
+                                          {"Arial14B.FNT", "Liberation Sans:bold", 14.0, 2}};
     std::vector<BuiltFont> fonts(recipes.size());
     for (size_t i = 0; i < recipes.size(); ++i) {
         if (!BuildFont(recipes[i], &fonts[i], &error) ||
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     written.insert("brelk_icon.png");
 
     std::vector<const BuiltFont*> fontList;
-    for (const BuiltFont& font : fonts) fontList.push_back(&font);
+    for (const BuiltFont& font : fonts)
+        fontList.push_back(&font);
     if (!WriteCanvas(DrawContactSheet(pictures, fontList), FileKind::Png, assets / "contact_sheet.png", &error)) {
         std::fprintf(stderr, "picture_set: %s\n", error.c_str());
         return 1;

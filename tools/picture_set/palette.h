@@ -5,8 +5,8 @@
 
 namespace picture_set {
 
-constexpr uint32_t kFieldGreen = 0xFF00A918;    // the program clears the field with it
-constexpr uint32_t kLabelYellow = 0xFFF8D562;   // the program's label colour
+constexpr uint32_t kFieldGreen = 0xFF00A918;   // the program clears the field with it
+constexpr uint32_t kLabelYellow = 0xFFF8D562;  // the program's label colour
 constexpr uint32_t kAccentYellow = 0xFFFFD23F;
 constexpr uint32_t kTrailYellow = 0xFFFFE650;
 constexpr uint32_t kInk = 0xFF1A1A1A;

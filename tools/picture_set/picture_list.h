@@ -11,7 +11,10 @@
 
 namespace picture_set {
 
-enum class FileKind { Png, Jpeg };
+enum class FileKind {
+    Png,
+    Jpeg
+};
 
 struct Picture {
     std::string baseName;

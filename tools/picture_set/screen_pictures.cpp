@@ -233,8 +233,8 @@ InfoLayout LayOutInfo(cairo_t* cr, const LanguageTexts& texts, const ColumnStyle
     // The things to try stand on a light yellow card.
     const double cardTop = left - 6.0;
     if (draw) {
-        const double cardBottom = LayOutSection(cr, texts.tryThis, leftX + 10.0, left + 4.0, columnWidth - 20.0,
-                                                style, false, kOrange);
+        const double cardBottom =
+            LayOutSection(cr, texts.tryThis, leftX + 10.0, left + 4.0, columnWidth - 20.0, style, false, kOrange);
         RoundedRect(cr, leftX - 2.0, cardTop, columnWidth + 4.0, cardBottom - cardTop + 6.0, 10.0);
         SetColor(cr, 0xFFFFF0C2);
         cairo_fill_preserve(cr);

@@ -8,7 +8,11 @@
 
 namespace picture_set {
 
-enum class Language { German, English, Turkish };
+enum class Language {
+    German,
+    English,
+    Turkish
+};
 
 struct InfoItem {
     std::string lead;  // shown in bold before the text; may be empty

@@ -38,7 +38,12 @@ constexpr double kButtonOutline = 2.5;
 constexpr double kButtonInset = 1.0 + kButtonOutline / 2.0;
 constexpr double kButtonDrop = 3.0;
 
-enum class Icon { Play, Stop, Step, Reset };
+enum class Icon {
+    Play,
+    Stop,
+    Step,
+    Reset
+};
 
 // The shared body of every push button: a blue rounded block that sinks in
 // when pressed. Returns the vertical centre of its face.
@@ -79,41 +84,41 @@ void DrawIcon(cairo_t* cr, Icon icon, double cx, double cy) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (icon) {
-    case Icon::Play:
-        cairo_move_to(cr, cx - 9.0, cy - 13.0);
-        cairo_line_to(cr, cx + 13.0, cy);
-        cairo_line_to(cr, cx - 9.0, cy + 13.0);
-        cairo_close_path(cr);
-        SetColor(cr, kGreenBright);
-        break;
-    case Icon::Stop:
-        RoundedRect(cr, cx - 11.0, cy - 11.0, 22.0, 22.0, 3.0);
-        SetColor(cr, 0xFFFF4B5C);
-        break;
-    case Icon::Step:
-        cairo_move_to(cr, cx - 13.0, cy - 12.0);
-        cairo_line_to(cr, cx + 5.0, cy);
-        cairo_line_to(cr, cx - 13.0, cy + 12.0);
-        cairo_close_path(cr);
-        cairo_rectangle(cr, cx + 7.0, cy - 12.0, 6.0, 24.0);
-        SetColor(cr, kAccentYellow);
-        break;
-    case Icon::Reset: {
-        cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, 10.5, -0.35 * M_PI, 1.35 * M_PI);
-        SetColor(cr, kOrange);
-        cairo_set_line_width(cr, 5.0);
-        cairo_stroke(cr);
-        // Arrow head at the open end, pointing clockwise.
-        const double a = -0.35 * M_PI;
-        const double ex = cx + 10.5 * std::cos(a);
-        const double ey = cy + 10.5 * std::sin(a);
-        cairo_move_to(cr, ex + 8.0, ey - 4.0);
-        cairo_line_to(cr, ex - 2.0, ey + 9.0);
-        cairo_line_to(cr, ex - 6.0, ey - 7.0);
-        cairo_close_path(cr);
-        break;
-    }
+        case Icon::Play:
+            cairo_move_to(cr, cx - 9.0, cy - 13.0);
+            cairo_line_to(cr, cx + 13.0, cy);
+            cairo_line_to(cr, cx - 9.0, cy + 13.0);
+            cairo_close_path(cr);
+            SetColor(cr, kGreenBright);
+            break;
+        case Icon::Stop:
+            RoundedRect(cr, cx - 11.0, cy - 11.0, 22.0, 22.0, 3.0);
+            SetColor(cr, 0xFFFF4B5C);
+            break;
+        case Icon::Step:
+            cairo_move_to(cr, cx - 13.0, cy - 12.0);
+            cairo_line_to(cr, cx + 5.0, cy);
+            cairo_line_to(cr, cx - 13.0, cy + 12.0);
+            cairo_close_path(cr);
+            cairo_rectangle(cr, cx + 7.0, cy - 12.0, 6.0, 24.0);
+            SetColor(cr, kAccentYellow);
+            break;
+        case Icon::Reset: {
+            cairo_new_path(cr);
+            cairo_arc(cr, cx, cy, 10.5, -0.35 * M_PI, 1.35 * M_PI);
+            SetColor(cr, kOrange);
+            cairo_set_line_width(cr, 5.0);
+            cairo_stroke(cr);
+            // Arrow head at the open end, pointing clockwise.
+            const double a = -0.35 * M_PI;
+            const double ex = cx + 10.5 * std::cos(a);
+            const double ey = cy + 10.5 * std::sin(a);
+            cairo_move_to(cr, ex + 8.0, ey - 4.0);
+            cairo_line_to(cr, ex - 2.0, ey + 9.0);
+            cairo_line_to(cr, ex - 6.0, ey - 7.0);
+            cairo_close_path(cr);
+            break;
+        }
     }
     cairo_fill_preserve(cr);
     SetColor(cr, 0xAA000000);
@@ -362,10 +367,8 @@ void AddWidgetPictures(PictureList* list) {
     AddPicture(list, "SlideButton", 0, FileKind::Png, DrawKnob(kKnobWidth, kKnobHeight, true, false));
     AddPicture(list, "SlideButton", 1, FileKind::Png, DrawKnob(kKnobWidth, kKnobHeight, true, true));
     AddPicture(list, "SlideButton", 2, FileKind::Png, DrawTrack(kKnobWidth, kKnobHeight, true));
-    AddPicture(list, "InvSlideButton", 0, FileKind::Png,
-               DrawKnob(kSpringKnobWidth, kSpringKnobHeight, false, false));
-    AddPicture(list, "InvSlideButton", 1, FileKind::Png,
-               DrawKnob(kSpringKnobWidth, kSpringKnobHeight, false, true));
+    AddPicture(list, "InvSlideButton", 0, FileKind::Png, DrawKnob(kSpringKnobWidth, kSpringKnobHeight, false, false));
+    AddPicture(list, "InvSlideButton", 1, FileKind::Png, DrawKnob(kSpringKnobWidth, kSpringKnobHeight, false, true));
     AddPicture(list, "InvSlideButton", 2, FileKind::Png, DrawTrack(kSpringKnobWidth, kSpringKnobHeight, false));
 }
 

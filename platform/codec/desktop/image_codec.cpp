@@ -6,8 +6,8 @@
 
 #include <png.h>
 // jpeglib.h needs the stdio types declared first.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "platform/file.h"
 #include "platform/graphics_platform.h"

@@ -10,8 +10,7 @@ constexpr uint32_t kMaxSide = 8192;
 
 }  // namespace
 
-bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height,
-                 std::string* error) {
+bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height, std::string* error) {
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) {

@@ -8,9 +8,9 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/codec/stb/stb_input_checks.h"
 #include "platform/file.h"
 #include "platform/graphics/image_codec.h"
-#include "platform/codec/stb/stb_input_checks.h"
 #include "platform/graphics_platform.h"
 
 namespace platform::graphics {

@@ -12,16 +12,14 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 
 }  // namespace
 
-bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height,
-                 std::string* error) {
+bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height, std::string* error) {
     std::vector<uint8_t> bytes;
     if (graphics::ReadWholeFile(path.c_str(), &bytes) != D3D_OK) {
         *error = "cannot read the file";
         return false;
     }
     graphics::DecodedImage image;
-    if (graphics::DecodeImage(bytes.data(), bytes.size(), false, &image) != D3D_OK ||
-        image.fileFormat != D3DXIFF_PNG) {
+    if (graphics::DecodeImage(bytes.data(), bytes.size(), false, &image) != D3D_OK || image.fileFormat != D3DXIFF_PNG) {
         *error = "not a PNG picture of a usable size";
         return false;
     }

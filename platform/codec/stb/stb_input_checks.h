@@ -18,7 +18,11 @@ namespace platform::graphics {
 // table that no segment before it defined.
 bool JpegTablesSound(const uint8_t* data, size_t size);
 
-enum class PngChunks { Sound, Trimmed, Refused };
+enum class PngChunks {
+    Sound,
+    Trimmed,
+    Refused
+};
 
 // Refused when a chunk before the end chunk claims more bytes than the file
 // has left; Trimmed when the file has empty IDAT chunks, with *copy the file

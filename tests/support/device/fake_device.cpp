@@ -63,8 +63,8 @@ public:
         return D3D_OK;
     }
     HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override {
-        *desc = D3DVERTEXBUFFER_DESC{D3DFMT_UNKNOWN, D3DRTYPE_VERTEXBUFFER, m_Usage, m_Pool,
-                                     static_cast<UINT>(m_Bytes.size()), m_FVF};
+        *desc = D3DVERTEXBUFFER_DESC{
+            D3DFMT_UNKNOWN, D3DRTYPE_VERTEXBUFFER, m_Usage, m_Pool, static_cast<UINT>(m_Bytes.size()), m_FVF};
         return D3D_OK;
     }
     const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
@@ -82,7 +82,10 @@ private:
 class FakeTexture : public FakeResource<IDirect3DTexture9> {
 public:
     FakeTexture(FakeDevice* device, UINT width, UINT height, D3DFORMAT format)
-        : FakeResource(device), m_Width(width), m_Height(height), m_Format(format),
+        : FakeResource(device),
+          m_Width(width),
+          m_Height(height),
+          m_Format(format),
           m_Pixels(static_cast<size_t>(width) * height) {}
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
     DWORD GetLevelCount() override { return 1; }
@@ -90,8 +93,8 @@ public:
         if (level != 0) {
             return D3DERR_INVALIDCALL;
         }
-        *desc = D3DSURFACE_DESC{m_Format, D3DRTYPE_SURFACE, 0, D3DPOOL_MANAGED, D3DMULTISAMPLE_NONE, 0, m_Width,
-                                m_Height};
+        *desc =
+            D3DSURFACE_DESC{m_Format, D3DRTYPE_SURFACE, 0, D3DPOOL_MANAGED, D3DMULTISAMPLE_NONE, 0, m_Width, m_Height};
         return D3D_OK;
     }
     HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD) override {
@@ -225,8 +228,7 @@ HRESULT FakeDevice::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
 }
 
 HRESULT FakeDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    Record("SetTextureStageState " + std::to_string(stage) + " " + std::to_string(type) + " " +
-           std::to_string(value));
+    Record("SetTextureStageState " + std::to_string(stage) + " " + std::to_string(type) + " " + std::to_string(value));
     return D3D_OK;
 }
 

@@ -34,9 +34,9 @@ public:
     std::vector<DrawCall> draws;
     // Methods named here (e.g. "CreateVertexBuffer", "Lock") return this result.
     std::map<std::string, HRESULT> failures;
-    int liveResources = 0;  // vertex buffers and textures not yet released
+    int liveResources = 0;                    // vertex buffers and textures not yet released
     D3DPRESENT_PARAMETERS resetParameters{};  // those of the last Reset
-    int releases = 0;  // calls of the device's own Release
+    int releases = 0;                         // calls of the device's own Release
 
     void Clear() {
         calls.clear();

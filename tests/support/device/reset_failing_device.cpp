@@ -8,7 +8,9 @@ void ResetFailingDevice::Note(CallKind kind) {
     calls.push_back(Call{kind, now.QuadPart});
 }
 
-ULONG ResetFailingDevice::AddRef() { return m_Device->AddRef(); }
+ULONG ResetFailingDevice::AddRef() {
+    return m_Device->AddRef();
+}
 
 // The front itself belongs to the test; the last release ends the device.
 ULONG ResetFailingDevice::Release() {
@@ -19,7 +21,9 @@ ULONG ResetFailingDevice::Release() {
     return left;
 }
 
-HRESULT ResetFailingDevice::TestCooperativeLevel() { return m_Device->TestCooperativeLevel(); }
+HRESULT ResetFailingDevice::TestCooperativeLevel() {
+    return m_Device->TestCooperativeLevel();
+}
 
 HRESULT ResetFailingDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (failures > 0) {
@@ -46,9 +50,13 @@ HRESULT ResetFailingDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD f
     return m_Device->CreateVertexBuffer(length, usage, fvf, pool, buffer, shared);
 }
 
-HRESULT ResetFailingDevice::BeginScene() { return m_Device->BeginScene(); }
+HRESULT ResetFailingDevice::BeginScene() {
+    return m_Device->BeginScene();
+}
 
-HRESULT ResetFailingDevice::EndScene() { return m_Device->EndScene(); }
+HRESULT ResetFailingDevice::EndScene() {
+    return m_Device->EndScene();
+}
 
 HRESULT ResetFailingDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                                   DWORD stencil) {
@@ -63,9 +71,13 @@ HRESULT ResetFailingDevice::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX*
     return m_Device->GetTransform(state, matrix);
 }
 
-HRESULT ResetFailingDevice::SetViewport(const D3DVIEWPORT9* viewport) { return m_Device->SetViewport(viewport); }
+HRESULT ResetFailingDevice::SetViewport(const D3DVIEWPORT9* viewport) {
+    return m_Device->SetViewport(viewport);
+}
 
-HRESULT ResetFailingDevice::GetViewport(D3DVIEWPORT9* viewport) { return m_Device->GetViewport(viewport); }
+HRESULT ResetFailingDevice::GetViewport(D3DVIEWPORT9* viewport) {
+    return m_Device->GetViewport(viewport);
+}
 
 HRESULT ResetFailingDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     return m_Device->SetRenderState(state, value);
@@ -91,7 +103,9 @@ HRESULT ResetFailingDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVerte
     return m_Device->DrawPrimitive(type, startVertex, primitiveCount);
 }
 
-HRESULT ResetFailingDevice::SetFVF(DWORD fvf) { return m_Device->SetFVF(fvf); }
+HRESULT ResetFailingDevice::SetFVF(DWORD fvf) {
+    return m_Device->SetFVF(fvf);
+}
 
 HRESULT ResetFailingDevice::SetVertexShader(IDirect3DVertexShader9* shader) {
     return m_Device->SetVertexShader(shader);

@@ -12,7 +12,11 @@
 
 class ResetFailingDevice final : public IDirect3DDevice9 {
 public:
-    enum class CallKind { FailedReset, Reset, Present };
+    enum class CallKind {
+        FailedReset,
+        Reset,
+        Present
+    };
     struct Call {
         CallKind kind;
         int64_t counter;  // QueryPerformanceCounter when it came

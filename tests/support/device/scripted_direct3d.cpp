@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string Number(long long value) { return std::to_string(value); }
+std::string Number(long long value) {
+    return std::to_string(value);
+}
 
 }  // namespace
 
