@@ -16,5 +16,5 @@ cLine* g_progressLine = nullptr;
 char* g_progressText = nullptr;
 std::atomic<int32_t> g_bytesLoaded{0};
 // The byte total of every frame file the scene loads from the committed picture set.
-const int32_t g_bytesExpected = 1420891;
+const int32_t g_bytesExpected = 1421779;
 cSimulation* g_eventWorld = nullptr;

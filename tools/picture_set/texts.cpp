@@ -22,15 +22,15 @@ LanguageTexts MakeGerman() {
                {{"Modus Feder:",
                  "Beide Kugeln rollen gleich schnell nach rechts. Rollt Kugel B über die Feder, "
                  "schießt die Feder sie nach oben."},
-                {"Modus Ventilator:",
-                 "Beide Kugeln rollen nach rechts. Solange Kugel B über dem Ventilator ist, "
-                 "drückt die Luft sie nach oben."},
                 {"Modus Zielbrelk aus Ruhe:",
                  "Beide Kugeln liegen still über der Feder. Nach „Start“ schießt "
                  "die Feder Kugel B nach oben."},
                 {"Modus Zielbrelk aus Bewegung:",
                  "Kugel A wartet oben über der Feder. Kugel B rollt heran und "
-                 "wird im Vorbeirollen nach oben geschossen."}}};
+                 "wird im Vorbeirollen nach oben geschossen."},
+                {"Modus Ventilator:",
+                 "Beide Kugeln rollen nach rechts. Solange Kugel B über dem Ventilator ist, "
+                 "drückt die Luft sie nach oben."}}};
     t.controls = {"Die Bedienung",
                   {{"Geschwindigkeit:", "wie schnell die Kugeln am Anfang nach rechts rollen."},
                    {"Masse:", "wie schwer die Kugeln sind. Eine schwere Kugel ist größer und fliegt langsamer los."},
@@ -78,15 +78,15 @@ LanguageTexts MakeEnglish() {
                {{"spring mode:",
                  "Both balls roll to the right at the same speed. When ball B rolls over the "
                  "spring, the spring shoots it upwards."},
-                {"ventilator mode:",
-                 "Both balls roll to the right. As long as ball B is above the fan, the air "
-                 "pushes it upwards."},
                 {"goal stroke from tranquillity:",
                  "Both balls rest above the spring. After Start the spring "
                  "shoots ball B upwards."},
                 {"goal stroke from movement:",
                  "Ball A waits at the top above the spring. Ball B rolls along "
-                 "and is shot upwards as it passes."}}};
+                 "and is shot upwards as it passes."},
+                {"ventilator mode:",
+                 "Both balls roll to the right. As long as ball B is above the fan, the air "
+                 "pushes it upwards."}}};
     t.controls = {"The controls",
                   {{"simulation speed:", "how fast the balls roll to the right at the start."},
                    {"mass:", "how heavy the balls are. A heavy ball is bigger and leaves the spring more slowly."},
@@ -134,15 +134,15 @@ LanguageTexts MakeTurkish() {
                {{"Yay Seçeneği:",
                  "İki top da aynı hızla sağa yuvarlanır. B topu yayın üzerinden geçerken yay "
                  "onu yukarı fırlatır."},
-                {"Vantilatör Seçeneği:",
-                 "İki top da sağa yuvarlanır. B topu vantilatörün üzerinde olduğu "
-                 "sürece hava onu yukarı iter."},
                 {"Her İki Top Hareketsiz Seçeneği:",
                  "İki top da yayın üstünde durur. Başlat düğmesine basınca "
                  "yay B topunu yukarı fırlatır."},
                 {"Üstteki Top Hareketsiz Seçeneği:",
                  "A topu yukarıda, yayın üstünde bekler. B topu yuvarlanarak "
-                 "gelir ve yayın üzerinden geçerken yukarı fırlatılır."}}};
+                 "gelir ve yayın üzerinden geçerken yukarı fırlatılır."},
+                {"Vantilatör Seçeneği:",
+                 "İki top da sağa yuvarlanır. B topu vantilatörün üzerinde olduğu "
+                 "sürece hava onu yukarı iter."}}};
     t.controls = {"Kullanım",
                   {{"Hız:", "Topların başlangıçta sağa ne kadar hızlı yuvarlandığı."},
                    {"Kütle:", "Topların ne kadar ağır olduğu. Ağır bir top daha büyüktür ve yaydan daha yavaş çıkar."},
