@@ -47,13 +47,11 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/app/brelk.rc PROPERTIES
 # Brelk.exe: a GUI program (-mwindows) whose entry is WinMain (app/main.cpp
 # holds nothing on Windows) with the resources, in run/ with Graphics/ beside
 # it, as the Linux program.
-if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  add_executable(Brelk WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp $<TARGET_OBJECTS:brelk_resources>)
-  target_link_libraries(Brelk PRIVATE brelk_shell)
-  target_link_options(Brelk PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
-  set_target_properties(Brelk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/run)
-  brelk_copy_graphics(Brelk)
-endif()
+add_executable(Brelk WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp $<TARGET_OBJECTS:brelk_resources>)
+target_link_libraries(Brelk PRIVATE brelk_shell)
+target_link_options(Brelk PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
+set_target_properties(Brelk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/run)
+brelk_copy_graphics(Brelk)
 
 # The draw-call scenes of the rendering comparison (tests/windows), rendered
 # here on the real Direct3D 9; a console program so that it can report.
