@@ -251,22 +251,22 @@ HRESULT cFont::DrawString(float x, float y, D3DCOLOR color, const char* text) {
             continue;
         }
         const Glyph& glyph = m_Glyphs[c - kBlank];
-        const float gw = static_cast<float>(m_TextureWidth) * (glyph.right - glyph.left) / m_Scale;
-        const float gh = static_cast<float>(m_TextureHeight) * (glyph.bottom - glyph.top) / m_Scale;
+        const float glyphWidth = static_cast<float>(m_TextureWidth) * (glyph.right - glyph.left) / m_Scale;
+        const float glyphHeight = static_cast<float>(m_TextureHeight) * (glyph.bottom - glyph.top) / m_Scale;
 
         if (c != kBlank) {
-            const float L = x - kTexelShift;
-            const float R = x + gw - kTexelShift;
-            const float T = y - kTexelShift;
-            const float B = y + gh - kTexelShift;
+            const float left = x - kTexelShift;
+            const float right = x + glyphWidth - kTexelShift;
+            const float top = y - kTexelShift;
+            const float bottom = y + glyphHeight - kTexelShift;
             if (vertices) {
                 FontVertex* out = vertices + 3 * triangles;
-                out[0] = FontVertex{L, B, kGlyphDepth, 1.0f, color, glyph.left, glyph.bottom};
-                out[1] = FontVertex{L, T, kGlyphDepth, 1.0f, color, glyph.left, glyph.top};
-                out[2] = FontVertex{R, B, kGlyphDepth, 1.0f, color, glyph.right, glyph.bottom};
-                out[3] = FontVertex{R, T, kGlyphDepth, 1.0f, color, glyph.right, glyph.top};
-                out[4] = FontVertex{R, B, kGlyphDepth, 1.0f, color, glyph.right, glyph.bottom};
-                out[5] = FontVertex{L, T, kGlyphDepth, 1.0f, color, glyph.left, glyph.top};
+                out[0] = FontVertex{left, bottom, kGlyphDepth, 1.0f, color, glyph.left, glyph.bottom};
+                out[1] = FontVertex{left, top, kGlyphDepth, 1.0f, color, glyph.left, glyph.top};
+                out[2] = FontVertex{right, bottom, kGlyphDepth, 1.0f, color, glyph.right, glyph.bottom};
+                out[3] = FontVertex{right, top, kGlyphDepth, 1.0f, color, glyph.right, glyph.top};
+                out[4] = FontVertex{right, bottom, kGlyphDepth, 1.0f, color, glyph.right, glyph.bottom};
+                out[5] = FontVertex{left, top, kGlyphDepth, 1.0f, color, glyph.left, glyph.top};
             }
             triangles += 2;
             if (3 * triangles > kFlushAboveVertices) {
@@ -280,7 +280,7 @@ HRESULT cFont::DrawString(float x, float y, D3DCOLOR color, const char* text) {
                 triangles = 0;
             }
         }
-        x += gw - 2.0f * padding;
+        x += glyphWidth - 2.0f * padding;
     }
 
     m_pDevice->SetRenderState(D3DRS_ZENABLE, FALSE);

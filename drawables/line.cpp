@@ -104,17 +104,17 @@ HRESULT cLine::CreateVertices() {
     if (!vertices) {
         return result;
     }
-    const D3DXVECTOR2 n = LineNormal(m_Start, m_End);
-    const D3DXVECTOR2 o = n * (m_Width * 0.5f);
-    vertices[0] = MakeLineVertex(m_End + o, m_EndColor);
-    vertices[1] = MakeLineVertex(m_Start + o, m_StartColor);
-    vertices[2] = MakeLineVertex(m_End - o, m_EndColor);
-    vertices[3] = MakeLineVertex(m_Start - o, m_StartColor);
+    const D3DXVECTOR2 normal = LineNormal(m_Start, m_End);
+    const D3DXVECTOR2 halfWidth = normal * (m_Width * 0.5f);
+    vertices[0] = MakeLineVertex(m_End + halfWidth, m_EndColor);
+    vertices[1] = MakeLineVertex(m_Start + halfWidth, m_StartColor);
+    vertices[2] = MakeLineVertex(m_End - halfWidth, m_EndColor);
+    vertices[3] = MakeLineVertex(m_Start - halfWidth, m_StartColor);
     m_pVertexBuffer->Unlock();
 
     m_PrimitiveType = D3DPT_TRIANGLESTRIP;
     // End points that coincide have no normal: the quad is a point, drawn as nothing.
-    m_PrimitiveCount = IsZero(n) ? 0 : 2;
+    m_PrimitiveCount = IsZero(normal) ? 0 : 2;
     return S_OK;
 }
 
@@ -196,9 +196,9 @@ HRESULT cDashedLine::CreateVertices() {
         }
     }
     // Without a dash length the single dash is the whole line.
-    const D3DXVECTOR2 s = dash > 0 ? m_Direction * static_cast<float>(dash) : m_End - m_Start;
-    const D3DXVECTOR2 n = LineNormal(m_Start, m_End);
-    const D3DXVECTOR2 o = n * (m_Width * 0.5f);
+    const D3DXVECTOR2 dashVector = dash > 0 ? m_Direction * static_cast<float>(dash) : m_End - m_Start;
+    const D3DXVECTOR2 normal = LineNormal(m_Start, m_End);
+    const D3DXVECTOR2 halfWidth = normal * (m_Width * 0.5f);
 
     m_VertexCount = count * kDashVertices;
     HRESULT result = D3D_OK;
@@ -208,14 +208,14 @@ HRESULT cDashedLine::CreateVertices() {
         return result;
     }
     for (int i = 0; i < count - 1; ++i) {
-        const D3DXVECTOR2 p = m_Start + s * static_cast<float>(2 * i);
-        WriteDash(vertices + i * kDashVertices, p, p + s, o, m_StartColor, m_EndColor);
+        const D3DXVECTOR2 dashStart = m_Start + dashVector * static_cast<float>(2 * i);
+        WriteDash(vertices + i * kDashVertices, dashStart, dashStart + dashVector, halfWidth, m_StartColor, m_EndColor);
     }
     // The last dash always ends exactly at the end point.
-    WriteDash(vertices + (count - 1) * kDashVertices, m_End - s, m_End, o, m_StartColor, m_EndColor);
+    WriteDash(vertices + (count - 1) * kDashVertices, m_End - dashVector, m_End, halfWidth, m_StartColor, m_EndColor);
     m_pVertexBuffer->Unlock();
 
     m_PrimitiveType = D3DPT_TRIANGLELIST;
-    m_PrimitiveCount = IsZero(n) ? 0 : static_cast<UINT>(2 * count);
+    m_PrimitiveCount = IsZero(normal) ? 0 : static_cast<UINT>(2 * count);
     return S_OK;
 }

@@ -13,21 +13,21 @@ cMovement::cMovement()
 }
 
 void cMovement::UpdateMatrices() {
-    const D3DXVECTOR3& p = m_RotationCenter;
+    const D3DXVECTOR3& centre = m_RotationCenter;
     // m_Rotation holds roll, yaw, pitch.
     const float roll = m_Rotation.x;
     const float yaw = m_Rotation.y;
     const float pitch = m_Rotation.z;
 
-    if (p.x == 0.0f && p.y == 0.0f && p.z == 0.0f) {
+    if (centre.x == 0.0f && centre.y == 0.0f && centre.z == 0.0f) {
         D3DXMatrixRotationYawPitchRoll(&m_matRotation, yaw, pitch, roll);
     } else {
-        // Move by +p, rotate, move back by -p: the object turns about -p.
+        // Move by +centre, rotate, move back by -centre: the object turns about -centre.
         D3DXMATRIX rotation;
         D3DXMatrixRotationYawPitchRoll(&rotation, yaw, pitch, roll);
-        D3DXMatrixTranslation(&m_matTransform, p.x, p.y, p.z);
+        D3DXMatrixTranslation(&m_matTransform, centre.x, centre.y, centre.z);
         D3DXMatrixMultiply(&m_matRotation, &m_matTransform, &rotation);
-        D3DXMatrixTranslation(&m_matTransform, -p.x, -p.y, -p.z);
+        D3DXMatrixTranslation(&m_matTransform, -centre.x, -centre.y, -centre.z);
         D3DXMatrixMultiply(&m_matRotation, &m_matRotation, &m_matTransform);
     }
 

@@ -112,9 +112,9 @@ void cObject2D::LoadSprite(std::string name, std::atomic<int32_t>* bytesLoaded, 
         return;
     }
 
-    // The quad from (0, 0) to (W, H), the picture's top row at y = 0.
-    const float W = static_cast<float>(static_cast<int>(GetWidth() - 0.5f));
-    const float H = static_cast<float>(static_cast<int>(GetHeight() - 0.5f));
+    // The quad from (0, 0) to (quadWidth, quadHeight), the picture's top row at y = 0.
+    const float quadWidth = static_cast<float>(static_cast<int>(GetWidth() - 0.5f));
+    const float quadHeight = static_cast<float>(static_cast<int>(GetHeight() - 0.5f));
     void* data = nullptr;
     if (m_pVertexBuffer->Lock(0, 0, &data, 0) != D3D_OK || !data) {
         return;
@@ -123,8 +123,10 @@ void cObject2D::LoadSprite(std::string name, std::atomic<int32_t>* bytesLoaded, 
     struct Corner {
         float x, y, u, v;
     };
-    const Corner corners[4] = {
-        {0.0f, H, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {W, H, 1.0f, 1.0f}, {W, 0.0f, 1.0f, 0.0f}};
+    const Corner corners[4] = {{0.0f, quadHeight, 0.0f, 1.0f},
+                               {0.0f, 0.0f, 0.0f, 0.0f},
+                               {quadWidth, quadHeight, 1.0f, 1.0f},
+                               {quadWidth, 0.0f, 1.0f, 0.0f}};
     SpriteVertex* vertices = static_cast<SpriteVertex*>(data);
     for (int i = 0; i < 4; ++i) {
         vertices[i].x = corners[i].x;

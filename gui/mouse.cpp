@@ -63,14 +63,14 @@ PixelRect VerticalKnobRect(cButton& w) {
 
 // The knob offset under the cursor, kept on the track.
 float ClampToTrack(double offset, int range) {
-    const float v = static_cast<float>(offset);
-    if (v < 0.0f) {
+    const float knob = static_cast<float>(offset);
+    if (knob < 0.0f) {
         return 0.0f;
     }
-    if (v > static_cast<float>(range)) {
+    if (knob > static_cast<float>(range)) {
         return static_cast<float>(range);
     }
-    return v;
+    return knob;
 }
 
 // The widget at index i; null for an empty entry or a drawable that is not a widget.
@@ -117,11 +117,11 @@ void ToggleCheck(cButton& check) {
 // when the loop reaches the widget, after the callbacks of lower indices.
 // A push button raises it only to end a press that began on it, so a drag
 // that ends over a button (the spring knob let go over Left) leaves it be.
-void ReleaseButtonOrSlider(cGUI& gui, cButton& w, int mx, int my) {
+void ReleaseButtonOrSlider(cGUI& gui, cButton& w, int mouseX, int mouseY) {
     const bool pressedHere = w.m_Pressed;
     w.m_Pressed = false;
     w.ShowFrame(kNormalFrame);
-    if (!w.m_Visible || !WidgetRect(w).Contains(mx, my)) {
+    if (!w.m_Visible || !WidgetRect(w).Contains(mouseX, mouseY)) {
         return;
     }
     if (w.GetType() == kPushButtonKind && !pressedHere) {
@@ -144,69 +144,69 @@ void ForEachWidget(Visit visit) {
         return;
     }
     cGUI& gui = *g_gui;
-    const int mx = g_mouseX;
-    const int my = g_mouseY;
+    const int mouseX = g_mouseX;
+    const int mouseY = g_mouseY;
     for (int i = 0; i < gui.m_Count; ++i) {
         cButton* w = WidgetAt(gui, i);
         if (w) {
-            visit(gui, i, *w, mx, my);
+            visit(gui, i, *w, mouseX, mouseY);
         }
     }
 }
 
-void MoveWidget(cButton& w, int mx, int my) {
+void MoveWidget(cButton& w, int mouseX, int mouseY) {
     if (!w.m_Pressed) {
         return;
     }
     const int kind = w.GetType();
     if (kind == kHorizontalSliderKind) {
-        w.m_Value = ClampToTrack(mx - static_cast<double>(w.m_Position.x), w.m_Range);
+        w.m_Value = ClampToTrack(mouseX - static_cast<double>(w.m_Position.x), w.m_Range);
     } else if (kind == kVerticalSliderKind) {
-        w.m_Value = ClampToTrack(my - static_cast<double>(w.m_Position.y), w.m_Range);
+        w.m_Value = ClampToTrack(mouseY - static_cast<double>(w.m_Position.y), w.m_Range);
     }
 }
 
-void PressWidget(cGUI& gui, int i, cButton& w, int mx, int my) {
+void PressWidget(cGUI& gui, int i, cButton& w, int mouseX, int mouseY) {
     if (!w.m_Visible) {
         return;
     }
     switch (w.GetType()) {
         case kHorizontalSliderKind:
-            if (HorizontalKnobRect(w).Contains(mx, my)) {
+            if (HorizontalKnobRect(w).Contains(mouseX, mouseY)) {
                 w.m_Pressed = true;
                 w.ShowFrame(kDraggedKnobFrame);
-                w.m_Value = ClampToTrack(mx - static_cast<double>(w.m_Position.x), w.m_Range);
+                w.m_Value = ClampToTrack(mouseX - static_cast<double>(w.m_Position.x), w.m_Range);
             }
             break;
         case kVerticalSliderKind:
-            if (VerticalKnobRect(w).Contains(mx, my)) {
+            if (VerticalKnobRect(w).Contains(mouseX, mouseY)) {
                 w.m_Pressed = true;
                 w.ShowFrame(kDraggedKnobFrame);
-                w.m_Value = ClampToTrack(my - static_cast<double>(w.m_Position.y), w.m_Range);
+                w.m_Value = ClampToTrack(mouseY - static_cast<double>(w.m_Position.y), w.m_Range);
             }
             break;
         case kPushButtonKind:
             // Every press decides anew, so a press whose release went unseen
             // (let go outside the window) is not carried into the next click.
-            w.m_Pressed = WidgetRect(w).Contains(mx, my);
+            w.m_Pressed = WidgetRect(w).Contains(mouseX, mouseY);
             if (w.m_Pressed) {
                 w.ShowFrame(kPressedFrame);
             }
             break;
         case kCheckBoxKind:
         case kCheckLabelKind:
-            if (WidgetRect(w).Contains(mx, my)) {
+            if (WidgetRect(w).Contains(mouseX, mouseY)) {
                 w.m_Pressed = true;
             }
             break;
         case kRadioButtonKind:
-            if (WidgetRect(w).Contains(mx, my)) {
+            if (WidgetRect(w).Contains(mouseX, mouseY)) {
                 w.m_Pressed = true;
                 ClearGroupPress(gui, i, w.m_EventId);
             }
             break;
         case kRadioLabelKind:
-            if (WidgetRect(w).Contains(mx, my)) {
+            if (WidgetRect(w).Contains(mouseX, mouseY)) {
                 w.m_Pressed = true;
                 if (w.m_Partner) {
                     ClearGroupPress(gui, i, w.m_Partner->m_EventId);
@@ -218,15 +218,15 @@ void PressWidget(cGUI& gui, int i, cButton& w, int mx, int my) {
     }
 }
 
-void ReleaseWidget(cGUI& gui, cButton& w, int mx, int my) {
+void ReleaseWidget(cGUI& gui, cButton& w, int mouseX, int mouseY) {
     const int kind = w.GetType();
     if (kind == kPushButtonKind || kind == kHorizontalSliderKind || kind == kVerticalSliderKind) {
-        ReleaseButtonOrSlider(gui, w, mx, my);
+        ReleaseButtonOrSlider(gui, w, mouseX, mouseY);
         return;
     }
     // The other kinds act only on a release over a visible widget that
     // holds a press; a hidden one keeps its press for later.
-    if (!w.m_Visible || !w.m_Pressed || !WidgetRect(w).Contains(mx, my)) {
+    if (!w.m_Visible || !w.m_Pressed || !WidgetRect(w).Contains(mouseX, mouseY)) {
         return;
     }
     switch (kind) {
@@ -256,13 +256,13 @@ void ReleaseWidget(cGUI& gui, cButton& w, int mx, int my) {
 }  // namespace
 
 void OnMouseMove() {
-    ForEachWidget([](cGUI&, int, cButton& w, int mx, int my) { MoveWidget(w, mx, my); });
+    ForEachWidget([](cGUI&, int, cButton& w, int mouseX, int mouseY) { MoveWidget(w, mouseX, mouseY); });
 }
 
 void OnMouseDown() {
-    ForEachWidget([](cGUI& gui, int i, cButton& w, int mx, int my) { PressWidget(gui, i, w, mx, my); });
+    ForEachWidget([](cGUI& gui, int i, cButton& w, int mouseX, int mouseY) { PressWidget(gui, i, w, mouseX, mouseY); });
 }
 
 void OnMouseUp() {
-    ForEachWidget([](cGUI& gui, int, cButton& w, int mx, int my) { ReleaseWidget(gui, w, mx, my); });
+    ForEachWidget([](cGUI& gui, int, cButton& w, int mouseX, int mouseY) { ReleaseWidget(gui, w, mouseX, mouseY); });
 }

@@ -122,16 +122,16 @@ void cSimulation::FollowGridCheckBox() {
 void cSimulation::SetUpFromSliders() {
     m_Mass = SliderValue(m_GUI, m_MassSliderIndex);
     m_SpringLength = static_cast<int>(SliderValue(m_GUI, m_SpringSliderIndex));
-    const float s = static_cast<float>((m_Mass - 1.0) / 6.0 + 0.5);
+    const float ballScale = static_cast<float>((m_Mass - 1.0) / 6.0 + 0.5);
     for (cObject2D* ball : {m_BallA, m_BallB}) {
-        ball->m_Scale = D3DXVECTOR3(s, s, 1.0f);
+        ball->m_Scale = D3DXVECTOR3(ballScale, ballScale, 1.0f);
         ball->UpdateMatrices();
     }
     m_BallB->m_OldPosition.y = m_BallB->m_Position.y;
     m_BallB->m_Position.y = static_cast<float>(m_LauncherY - m_SpringRest + kRestOnSpring) - HeightOf(m_BallB);
     m_BallB->UpdateMatrices();
     for (int i = 0; i < m_GhostCount; ++i) {
-        m_Ghosts[i]->m_Scale = D3DXVECTOR3(s, s, 1.0f);
+        m_Ghosts[i]->m_Scale = D3DXVECTOR3(ballScale, ballScale, 1.0f);
         m_Ghosts[i]->UpdateMatrices();
     }
     m_StartSpeed = SliderValue(m_GUI, m_SpeedSliderIndex);
@@ -184,15 +184,15 @@ bool cSimulation::BallsTouch(cObject2D* ballA, cObject2D* ballB) {
 // added to its horizontal speed, or replacing it for a ball at rest.
 void cSimulation::LaunchFromSpring(bool addToSpeed) {
     m_Launched = true;
-    const float c = static_cast<float>(std::cos(static_cast<double>(m_AimAngle)));
-    const float s = static_cast<float>(std::sin(static_cast<double>(m_AimAngle)));
+    const float cosAim = static_cast<float>(std::cos(static_cast<double>(m_AimAngle)));
+    const float sinAim = static_cast<float>(std::sin(static_cast<double>(m_AimAngle)));
     const double impulse = m_LaunchImpulse;
     const double mass = m_Mass;
-    D3DXVECTOR3& v = m_BallB->m_Velocity;
-    const float sideways = static_cast<float>(s * impulse / mass);
-    v.x = addToSpeed ? sideways + v.x : sideways;
-    v.y = -static_cast<float>(c * impulse / mass);
-    v.z = 0.0f;
+    D3DXVECTOR3& velocity = m_BallB->m_Velocity;
+    const float sideways = static_cast<float>(sinAim * impulse / mass);
+    velocity.x = addToSpeed ? sideways + velocity.x : sideways;
+    velocity.y = -static_cast<float>(cosAim * impulse / mass);
+    velocity.z = 0.0f;
     m_BallB->UpdateMatrices();
     SetArrowColor(m_VelocityArrowB, m_LaunchedColor);
 }
@@ -211,9 +211,9 @@ void cSimulation::PushWithFan() {
 }
 
 void cSimulation::AdvancePhysics() {
-    const double r = g_frameRate;
+    const double rate = g_frameRate;
     // Without a measured rate (the very first pass) nothing can advance.
-    if (!(r > 0.0) || !std::isfinite(r)) {
+    if (!(rate > 0.0) || !std::isfinite(rate)) {
         return;
     }
     const float x = m_BallB->m_Position.x;
@@ -251,11 +251,11 @@ void cSimulation::AdvancePhysics() {
         m_BallA->Move();
     }
     m_BallB->Move();
-    m_GhostTimer += 1.0 / r;
+    m_GhostTimer += 1.0 / rate;
     if (m_Stepping) {
-        const int n = m_StepFrames;
-        m_StepFrames = n + 1;
-        if (r / kStepsPerSecond <= n) {
+        const int steppedFrames = m_StepFrames;
+        m_StepFrames = steppedFrames + 1;
+        if (rate / kStepsPerSecond <= steppedFrames) {
             StopRun();
             m_Stepping = false;
             m_StepFrames = 0;

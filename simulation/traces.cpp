@@ -35,8 +35,8 @@ void cSimulation::PlaceTrailPointA() {
         return;
     }
     const float centreX = m_BallA->m_Position.x + m_BallA->GetWidth() * 0.5f;
-    const int cx = static_cast<int>(centreX);
-    if (static_cast<int>(std::fabs(m_TrailALastX - static_cast<float>(cx))) < kTrailSpacing) {
+    const int centreColumn = static_cast<int>(centreX);
+    if (static_cast<int>(std::fabs(m_TrailALastX - static_cast<float>(centreColumn))) < kTrailSpacing) {
         return;
     }
     m_TrailALastX = centreX;
@@ -82,28 +82,28 @@ void cSimulation::PlaceGhostPair() {
 // base height and the spring's current height, turned with the launcher
 // about the middle of the spring half a launcher height above the base.
 void cSimulation::LayoutSpring() {
-    const int lx = m_LauncherX;
-    const int ly = m_LauncherY;
-    const int s = m_SpringLength;
-    const int l = m_SpringWidth;
+    const int baseX = m_LauncherX;
+    const int baseY = m_LauncherY;
+    const int length = m_SpringLength;
+    const int width = m_SpringWidth;
     struct Stroke {
         int x1, y1, x2, y2;
     };
     const Stroke strokes[] = {
-        {lx, ly - s, lx + l + kTopPlateOverhang, ly - s},
-        {lx, ly - 3 * s / 4, lx + l, ly - s},
-        {lx, ly - 3 * s / 4, lx + l, ly - s / 2},
-        {lx, ly - s / 4, lx + l, ly - s / 2},
-        {lx, ly - s / 4, lx + l, ly},
-        {lx, ly, lx + l, ly},
+        {baseX, baseY - length, baseX + width + kTopPlateOverhang, baseY - length},
+        {baseX, baseY - 3 * length / 4, baseX + width, baseY - length},
+        {baseX, baseY - 3 * length / 4, baseX + width, baseY - length / 2},
+        {baseX, baseY - length / 4, baseX + width, baseY - length / 2},
+        {baseX, baseY - length / 4, baseX + width, baseY},
+        {baseX, baseY, baseX + width, baseY},
     };
     if (m_SpringLines.empty()) {
         return;
     }
     m_SpringLines[0]->m_Width = kTopPlateWidth;
     m_SpringLines[0]->Update();
-    const D3DXVECTOR3 pivot(-static_cast<float>(lx + l / 2), static_cast<float>(m_Launcher->GetHeight() * 0.5 - ly),
-                            0.0f);
+    const D3DXVECTOR3 pivot(-static_cast<float>(baseX + width / 2),
+                            static_cast<float>(m_Launcher->GetHeight() * 0.5 - baseY), 0.0f);
     const size_t count = std::min(m_SpringLines.size(), std::size(strokes));
     for (size_t i = 0; i < count; ++i) {
         cLine* line = m_SpringLines[i];

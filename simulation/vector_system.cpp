@@ -95,9 +95,9 @@ void cVectorSystem::UpdateVectors() {
     }
     PlaceNormalChild();
     const cLine* normal = m_NormalChild->m_Vector;
-    const float t = static_cast<float>(std::tan(static_cast<double>(m_Angle)));
+    const float tangent = static_cast<float>(std::tan(static_cast<double>(m_Angle)));
     const float dy = std::fabs(normal->m_End.y - normal->m_Start.y);
-    const float shift = t * dy;
+    const float shift = tangent * dy;
     if (m_AngledChild) {
         cLine* angled = m_AngledChild->m_Vector;
         angled->m_Start = m_Vector->GetCenter();
