@@ -12,6 +12,7 @@ function(brelk_add_stb_decoder target)
   set(implementation ${CMAKE_SOURCE_DIR}/platform/codec/stb/stb_implementation.cpp)
   target_sources(${target} PRIVATE
     ${CMAKE_SOURCE_DIR}/platform/codec/stb/image_codec_stb.cpp
+    ${CMAKE_SOURCE_DIR}/platform/codec/stb/png_write_stb.cpp
     ${CMAKE_SOURCE_DIR}/platform/codec/stb/stb_input_checks.cpp
     ${implementation})
   target_include_directories(${target} SYSTEM PRIVATE ${BRELK_STB_INCLUDE_DIR})

@@ -4,8 +4,9 @@ TEST_PACKAGES=(python3 libgtest-dev libgmock-dev libbenchmark-dev libstb-dev xvf
 # Packages of the slow suites (Windows build under Wine, web build in Chromium,
 # fuzzing, ThreadSanitizer); ./scripts/test --quick does without them.
 SLOW_TEST_PACKAGES=()
-# The Windows build (scripts/build-windows): MinGW-w64 with the posix thread model.
-WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+# The Windows build (scripts/build-windows): MinGW-w64 with the posix thread
+# model, and stb_image, which decodes its pictures.
+WINDOWS_BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libstb-dev)
 # Its tests run the program under Wine on Xvfb, whose OpenGL Wine's Direct3D uses.
 SLOW_TEST_PACKAGES+=("${WINDOWS_BUILD_PACKAGES[@]}" wine64 wine libwine libgl1 libglx-mesa0 libgl1-mesa-dri)
 # Fuzzing: Debian clang with its sanitizer and libFuzzer runtimes.

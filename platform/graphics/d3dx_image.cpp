@@ -3,14 +3,21 @@
 // picture's size up to a power of two and filters the picture into it,
 // D3DX_DEFAULT_NONPOW2 keeps the picture's size, and D3DX_DEFAULT (or 0)
 // mip levels make the full chain down to 1 x 1.
+//
+// Only the public IDirect3DDevice9 and IDirect3DTexture9 interface is used
+// (CreateTexture, LockRect, UnlockRect), so the same loader serves our
+// software device and, in the Windows build, the real Direct3D 9: there these
+// functions stand in for d3dx9_43.dll, which stock Windows does not have,
+// with the linkage MinGW-w64's d3dx9.h declares.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "platform/d3dx9.h"
+#include <d3dx9.h>
+
 #include "platform/graphics/image_codec.h"
-#include "platform/graphics/texture.h"
+#include "platform/graphics/mip_chain.h"
 
 using platform::graphics::DecodedImage;
 using platform::graphics::DecodeImage;

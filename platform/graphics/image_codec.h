@@ -1,6 +1,8 @@
 // Pictures in and out: PNG and JPEG decoding into 0xAARRGGBB pixels, and PNG
 // writing. The desktop builds code with libpng and libjpeg-turbo
 // (image_codec.cpp), the browser build with stb_image (image_codec_stb.cpp).
+// The Windows build decodes with stb_image too, against MinGW-w64's d3dx9.h
+// (hence <d3dx9.h>: in the other builds that is our own).
 #pragma once
 
 #include <cstddef>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3dx9.h"
+#include <d3dx9.h>
 
 namespace platform::graphics {
 

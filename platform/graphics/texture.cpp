@@ -4,14 +4,6 @@
 
 namespace platform::graphics {
 
-UINT FullMipChain(UINT width, UINT height) {
-    UINT levels = 1;
-    for (UINT side = std::max(width, height); side > 1; side /= 2) {
-        ++levels;
-    }
-    return levels;
-}
-
 Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                  D3DPOOL pool)
     : Resource(std::move(link), pool), m_Usage(usage), m_Format(format), m_Opaque(format == D3DFMT_X8R8G8B8) {

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "platform/d3d9.h"
+#include "platform/graphics/mip_chain.h"
 #include "platform/graphics/rasterizer.h"
 #include "platform/graphics/resource.h"
 
 namespace platform::graphics {
-
-// The number of levels of a full mip chain down to 1 x 1.
-UINT FullMipChain(UINT width, UINT height);
 
 class Texture final : public Resource<IDirect3DTexture9> {
 public:

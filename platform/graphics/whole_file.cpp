@@ -4,7 +4,6 @@
 
 #include "platform/file.h"
 #include "platform/graphics/image_codec.h"
-#include "platform/graphics_platform.h"
 
 namespace platform::graphics {
 namespace {

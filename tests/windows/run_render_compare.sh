@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# run_render_compare.sh LINUX_SCENES COMPARE WINDOWS_BUILD GRAPHICS
+# run_render_compare.sh LINUX_SCENES COMPARE WINDOWS_TEST_PROGRAMS GRAPHICS
 # Renders the draw-call scenes on our device and, under Wine, on the real
 # Direct3D 9, then compares the two sets of pictures.
 set -euo pipefail
 linux_scenes="$1"
 compare="$2"
-windows_build="$3"
+test_programs="$3"
 graphics="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d /tmp/brelk-render-compare.XXXXXX)"
@@ -15,7 +15,7 @@ mkdir -p "$work/linux" "$work/wine"
 (cd "$work/linux" && cp -r "$graphics" Graphics && "$linux_scenes" "$work/linux")
 
 start_wine_session "$work"
-(cd "$windows_build" && wine render_scenes.exe "$(winepath -w "$work/wine")")
+(cd "$test_programs" && wine render_scenes.exe "$(winepath -w "$work/wine")")
 
 wine_session_cleanup
 trap - EXIT

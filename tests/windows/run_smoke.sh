@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# run_smoke.sh LINUX_BRELK LINUX_RUN WINDOWS_RUN SMOKE_CHECK SCRIPT
+# run_smoke.sh LINUX_BRELK LINUX_RUN WINDOWS_RUN SMOKE_CHECK SCRIPT [MISSING_PICTURE]
 # Starts Brelk.exe under Wine on a private 1024 x 768 Xvfb display in a fresh
 # prefix, waits for its window, clicks Start, takes two screenshots a second
 # apart and checks that ball A moved, closes the window with Alt+F4 and
 # compares Log.txt's start-up and shutdown lines with those of the Linux
 # build, which runs the same steps from the headless script SCRIPT.
+# With MISSING_PICTURE, both programs run without that file of their
+# Graphics folders, as in a damaged installation.
 set -euo pipefail
 linux_brelk="$1"
 linux_run="$2"
 windows_run="$3"
 smoke_check="$4"
 script="$5"
+missing_picture="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d /tmp/brelk-wine-smoke.XXXXXX)"
 source "$here/wine_session.sh"
@@ -18,10 +21,16 @@ source "$here/wine_session.sh"
 # The Linux build's log of the same steps.
 mkdir -p "$work/linux"
 cp -r "$linux_run/Graphics" "$work/linux/Graphics"
+if [ -n "$missing_picture" ]; then
+  rm "$work/linux/Graphics/$missing_picture"
+fi
 (cd "$work/linux" && BRELK_SCRIPT="$script" "$linux_brelk")
 
 mkdir -p "$work/windows"
 cp -r "$windows_run/Brelk.exe" "$windows_run/Graphics" "$work/windows/"
+if [ -n "$missing_picture" ]; then
+  rm "$work/windows/Graphics/$missing_picture"
+fi
 start_wine_session "$work"
 
 fail() {

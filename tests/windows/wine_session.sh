@@ -1,7 +1,10 @@
 # Sourced by the Wine tests: a private Xvfb display at 1024 x 768 (larger
 # screens list no 1024 x 768 mode, which the program needs) and a fresh Wine
-# prefix, both removed again when the test ends.
-#   start_wine_session WORKDIR   sets DISPLAY, WINEPREFIX; needs Xvfb and wine
+# prefix, both removed again when the test ends. Wine's own d3dx9_43 is
+# disabled: a stock Windows has no D3DX DLL, so a program that came to
+# import one again must fail here rather than be served by Wine.
+#   start_wine_session WORKDIR   sets DISPLAY, WINEPREFIX, WINEDLLOVERRIDES;
+#                                needs Xvfb and wine
 wine_session_cleanup() {
   if [ -n "${WINE_SESSION_XVFB_PID:-}" ]; then
     WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true
@@ -35,6 +38,6 @@ start_wine_session() {
   export DISPLAY=":$(head -n 1 "$workdir/display")"
   export WINEPREFIX="$workdir/prefix"
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDLLOVERRIDES="mscoree,mshtml=;d3dx9_43=d"
   wineboot -i >"$workdir/wineboot.log" 2>&1
 }

@@ -1,17 +1,13 @@
-// Pictures in and out for the browser build: stb_image decodes PNG and JPEG,
-// stb_image_write writes PNG (stb_implementation.cpp compiles both).
+// PNG and JPEG decoding with stb_image, for the browser and Windows builds
+// (stb_implementation.cpp compiles it).
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include "platform/codec/stb/stb_input_checks.h"
-#include "platform/file.h"
 #include "platform/graphics/image_codec.h"
-#include "platform/graphics_platform.h"
 
 namespace platform::graphics {
 namespace {
@@ -35,18 +31,6 @@ void CopyRgba(const stbi_uc* rgba, std::vector<uint32_t>* pixels) {
     for (size_t i = 0; i < pixels->size(); ++i) {
         const stbi_uc* p = rgba + i * kRgbaChannels;
         (*pixels)[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]);
-    }
-}
-
-struct FileSink {
-    FILE* file = nullptr;
-    bool failed = false;
-};
-
-void WriteToFile(void* context, void* data, int size) {
-    FileSink* sink = static_cast<FileSink*>(context);
-    if (size > 0 && std::fwrite(data, 1, size_t(size), sink->file) != size_t(size)) {
-        sink->failed = true;
     }
 }
 
@@ -104,45 +88,4 @@ HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedIm
     return D3D_OK;
 }
 
-bool WritePng(const uint32_t* pixels, int width, int height, const std::string& path, std::string* error) {
-    if (!pixels || width <= 0 || height <= 0) {
-        if (error) {
-            *error = "no picture to save";
-        }
-        return false;
-    }
-    std::vector<stbi_uc> rgba(size_t(width) * size_t(height) * kRgbaChannels);
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-        rgba[i * kRgbaChannels + 0] = stbi_uc(pixels[i] >> 16);
-        rgba[i * kRgbaChannels + 1] = stbi_uc(pixels[i] >> 8);
-        rgba[i * kRgbaChannels + 2] = stbi_uc(pixels[i]);
-        rgba[i * kRgbaChannels + 3] = stbi_uc(pixels[i] >> 24);
-    }
-    const std::string native = NativePath(path);
-    FileSink sink;
-    sink.file = std::fopen(native.c_str(), "wb");
-    if (!sink.file) {
-        if (error) {
-            *error = "cannot write " + native;
-        }
-        return false;
-    }
-    const int encoded =
-        stbi_write_png_to_func(WriteToFile, &sink, width, height, kRgbaChannels, rgba.data(), width * kRgbaChannels);
-    const bool written = encoded != 0 && !sink.failed;
-    const bool closed = std::fclose(sink.file) == 0;
-    if ((!written || !closed) && error) {
-        *error = "cannot write " + native;
-    }
-    return written && closed;
-}
-
 }  // namespace platform::graphics
-
-namespace platform {
-
-bool SavePixelsPNG(const uint32_t* pixels, int width, int height, const std::string& path, std::string* error) {
-    return graphics::WritePng(pixels, width, height, path, error);
-}
-
-}  // namespace platform
