@@ -168,7 +168,7 @@ TEST_P(LaunchVelocity, RestModeReplacesTheVelocityTheOthersAddToIt) {
 INSTANTIATE_TEST_SUITE_P(Modes, LaunchVelocity,
                          ::testing::Values(LaunchCase{kSpringMode, true}, LaunchCase{kRestMode, false},
                                            LaunchCase{kMovementMode, true}),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+                         [](const auto& info) { return ModeName(info.param.mode); });
 
 TEST_F(RunTest, ContactIsTestedBeforeMotionSoTheRunStopsOnePassLater) {
     ChooseMode(kSpringMode);
@@ -708,7 +708,7 @@ TEST_P(RunFrames, SetUpMidFlightAndEndLookAsBefore) {
     world->OnEvent(kRightEvent);
     SetSlider(world->m_SpringSliderIndex, 30.0f);
     Pass();
-    const std::string name = "mode" + std::to_string(mode);
+    const std::string name = ModeName(mode);
     ExpectFrameMatches(name + "_setup");
     world->OnEvent(kStartEvent);
     Passes(mode == kRestMode ? 10 : 75, kFlightRate);
@@ -719,6 +719,6 @@ TEST_P(RunFrames, SetUpMidFlightAndEndLookAsBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunFrames, ::testing::Values(kSpringMode, kVentilatorMode, kRestMode, kMovementMode),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
+                         [](const auto& info) { return ModeName(info.param); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "gui/viewport.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/png_file.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ int MaxChannelDifference(uint32_t a, uint32_t b) {
 }
 
 }  // namespace
+
+std::string ModeName(int mode) {
+    switch (mode) {
+        case kSpringMode:
+            return "spring";
+        case kVentilatorMode:
+            return "ventilator";
+        case kRestMode:
+            return "rest";
+        case kMovementMode:
+            return "movement";
+        default:
+            break;
+    }
+    return "mode" + std::to_string(mode);
+}
 
 void WorldTest::SetUp() {
     m_Folder = std::make_unique<WorkingFolder>(WorkingFolder::Pictures::kCopied);

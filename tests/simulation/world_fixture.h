@@ -16,6 +16,10 @@
 class cButton;
 class cObject;
 
+// The mode's name for test and reference-frame names: "spring", "ventilator",
+// "rest" or "movement" (the mode numbers of simulation/world_ids.h).
+std::string ModeName(int mode);
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override;

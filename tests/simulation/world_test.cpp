@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeReset,
                                            ResetCase{kRestMode, 0.5f, 373, 373, true, false, true},
                                            ResetCase{kMovementMode, 2.5f, 353, 20, true, false, true}),
                          [](const auto& info) {
-                             return "Mode" + std::to_string(info.param.mode) + "Mass" +
+                             return ModeName(info.param.mode) + "Mass" +
                                     std::to_string(static_cast<int>(info.param.mass * 10));
                          });
 
