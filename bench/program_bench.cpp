@@ -1,15 +1,26 @@
-// Speed of the program's own work on the real scene, on one thread: the
-// world's construction from the committed picture set, and the main loop's
+// Speed of the program's own work on the real scene: the world's
+// construction from the committed picture set, set against the picture
+// decoders' own time for the same files on one thread, and the main loop's
 // rendered pass (RenderPass: BeginScene, FrameUpdate, EndScene, Present) in
 // three states of the experiment: the set-up screen, a run in flight with the
 // velocity arrows and the vector diagram on, and the info screen.
 //
 //   brelk_program_bench
 //   brelk_program_bench --benchmark_repetitions=5 --benchmark_filter=Flight
+//   brelk_program_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "core/globals.h"
+#include "platform/graphics/image_codec.h"
 #include "simulation/simulation.h"
 #include "tests/support/headless_program.h"
 
@@ -43,6 +54,44 @@ void BM_WorldConstruction(benchmark::State& state) {
     }
 }
 
+// The frame files of the picture set (a base name, two digits, .png or
+// .jpg), the pictures the world decodes, each once, held in memory.
+std::vector<std::vector<uint8_t>> FrameFiles() {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(BRELK_GRAPHICS_DIR)) {
+        const std::string stem = entry.path().stem().string();
+        const std::string extension = entry.path().extension().string();
+        const bool numbered = stem.size() > 2 && std::isdigit(static_cast<unsigned char>(stem[stem.size() - 1])) &&
+                              std::isdigit(static_cast<unsigned char>(stem[stem.size() - 2]));
+        if (numbered && (extension == ".png" || extension == ".jpg")) {
+            names.push_back(entry.path());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::vector<uint8_t>> files;
+    for (const std::filesystem::path& name : names) {
+        std::ifstream in(name, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// The floor of the world's construction: libpng and libjpeg decoding the
+// set's frame files one after the other on one thread, from memory.
+void BM_DecodePictureSet(benchmark::State& state) {
+    const std::vector<std::vector<uint8_t>> files = FrameFiles();
+    for (auto _ : state) {
+        for (const std::vector<uint8_t>& file : files) {
+            platform::graphics::DecodedImage image;
+            if (platform::graphics::DecodeImage(file.data(), file.size(), false, &image) != D3D_OK) {
+                state.SkipWithError("a frame file of the set does not decode");
+                return;
+            }
+            benchmark::DoNotOptimize(image.pixels.data());
+        }
+    }
+}
+
 void BM_PassSetUp(benchmark::State& state) {
     Program program;
     program.BuildWorld();
@@ -71,6 +120,7 @@ void BM_PassInfoScreen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WorldConstruction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePictureSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassRunInFlightWithArrows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassInfoScreen)->Unit(benchmark::kMillisecond);
