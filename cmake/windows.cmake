@@ -24,6 +24,8 @@ add_library(brelk_platform STATIC
   ${BRELK_PLATFORM_DIR}/file.cpp
   ${BRELK_PLATFORM_DIR}/graphics/d3dx_image.cpp
   ${BRELK_PLATFORM_DIR}/graphics/d3dx_math.cpp
+  ${BRELK_PLATFORM_DIR}/graphics/picture_filter.cpp
+  ${BRELK_PLATFORM_DIR}/graphics/texture_levels.cpp
   ${BRELK_PLATFORM_DIR}/graphics/whole_file.cpp
   ${BRELK_PLATFORM_DIR}/codec/stb/image_codec_stb.cpp
   ${BRELK_PLATFORM_DIR}/codec/stb/stb_input_checks.cpp

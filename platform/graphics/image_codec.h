@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <d3dx9.h>
@@ -27,6 +28,15 @@ struct DecodedImage {
     bool hasAlpha = false;
     std::vector<uint32_t> pixels;  // empty when only the header was read
 };
+
+// Empties *image for the next picture, keeping the memory of its pixels, so
+// that a decoder reusing one image allocates no fresh buffer.
+inline void ClearImage(DecodedImage* image) {
+    std::vector<uint32_t> pixels = std::move(image->pixels);
+    pixels.clear();
+    *image = DecodedImage{};
+    image->pixels = std::move(pixels);
+}
 
 // The format is told by the data's signature, not by a file name.
 // D3DXERR_INVALIDDATA for anything that is not a complete PNG or JPEG picture

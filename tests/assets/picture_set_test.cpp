@@ -311,6 +311,80 @@ TEST_F(PictureSetDevice, NoFrameBleedsIntoItsOppositeEdge) {
     }
 }
 
+// FNV-1a over every texel of every level of a texture, level 0 first.
+uint64_t LevelsHash(IDirect3DTexture9* texture) {
+    uint64_t hash = 14695981039346656037ull;
+    for (DWORD i = 0; i < texture->GetLevelCount(); ++i) {
+        D3DSURFACE_DESC level{};
+        D3DLOCKED_RECT locked{};
+        if (texture->GetLevelDesc(i, &level) != D3D_OK ||
+            texture->LockRect(i, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) {
+            return 0;
+        }
+        for (UINT y = 0; y < level.Height; ++y) {
+            const auto* row = static_cast<const uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
+            for (size_t b = 0; b < size_t(level.Width) * 4; ++b) {
+                hash = (hash ^ row[b]) * 1099511628211ull;
+            }
+        }
+        texture->UnlockRect(i);
+    }
+    return hash;
+}
+
+// The textures of the set as the sprite loader asks for them (stretched to
+// powers of two, full mip chains), hashed over all their levels: any change
+// in the stretch's or the halving's arithmetic shows here. The table is the
+// texels the set has always been drawn with.
+TEST_F(PictureSetDevice, EveryFrameTextureKeepsItsTexels) {
+    const std::map<std::string, uint64_t> expected = {
+        {"Abschuss00.png", 0xfb11178c397b7851ull},       {"CheckButton00.png", 0xe4655a72eb29912ull},
+        {"CheckButton01.png", 0x74874d9e02badf4full},    {"EndButton00.png", 0x338d8697f09c4365ull},
+        {"EndButton01.png", 0x34464439eeb62c61ull},      {"InfoButton00.png", 0xa932ce96949ed859ull},
+        {"InfoButton01.png", 0x7914a955ec88ca26ull},     {"InvSlideButton00.png", 0x4affa2861b1f0f9dull},
+        {"InvSlideButton01.png", 0x20821cce55384b8full}, {"InvSlideButton02.png", 0x4fd712819ba3080eull},
+        {"Kugel00.png", 0xb399cb948ea6ef07ull},          {"KugelTrans00.png", 0xbd271bc4f5d2b016ull},
+        {"LeftButton00.png", 0xce612ca8d325291aull},     {"LeftButton01.png", 0xcc66082c891031bcull},
+        {"Point00.png", 0x8297b8db591e7d43ull},          {"RadioButton00.png", 0x25165019de37b2d3ull},
+        {"RadioButton01.png", 0x94a818580e1eb2d3ull},    {"ResetButton00.png", 0xb09683e184ee8e1dull},
+        {"ResetButton01.png", 0xc3ba2e84526baeb5ull},    {"ResetButtonT00.png", 0xd85d5e978e85f252ull},
+        {"ResetButtonT01.png", 0x627fe48813a44f36ull},   {"RightButton00.png", 0xc746e93d35c29539ull},
+        {"RightButton01.png", 0x978464f3ccd4dbe8ull},    {"SlideButton00.png", 0x7ef6c4e7ff3d7878ull},
+        {"SlideButton01.png", 0xc0501a4ac1e3d471ull},    {"SlideButton02.png", 0x96112f9f0e80e655ull},
+        {"StartButton00.png", 0x684d5e469f9963c7ull},    {"StartButton01.png", 0x885e064e6b4bce28ull},
+        {"StartButtonT00.png", 0x77a31eb39b216c91ull},   {"StartButtonT01.png", 0x4fd7500acef17228ull},
+        {"StepButton00.png", 0xdee1c000fe4e6467ull},     {"StepButton01.png", 0x4b23c4e8f1fad01dull},
+        {"StepButtonE00.png", 0xb359c55b3f3c7fd6ull},    {"StepButtonE01.png", 0x19840aa9b441b3d6ull},
+        {"StepButtonT00.png", 0x3ba29b894b518104ull},    {"StepButtonT01.png", 0xa2e8887b14fd4a70ull},
+        {"StopButton00.png", 0x236f0f53f7723a9ull},      {"StopButton01.png", 0xb9ebb9b632532d8bull},
+        {"StopButtonT00.png", 0xb417d501c1079216ull},    {"StopButtonT01.png", 0xee4a762494e7ec3aull},
+        {"Vent00.png", 0x7508e8a3ba412d9cull},           {"Vent01.png", 0x8a75dde424ff8acdull},
+        {"Vent02.png", 0x1d5422e2ea0ba184ull},           {"Vent03.png", 0x43cc092a04c21ee4ull},
+        {"Vent04.png", 0x10db3f6c7d298c07ull},           {"Vent05.png", 0x4ef7106c49f5b235ull},
+        {"Vent06.png", 0x3a121d02a0bd70b9ull},           {"Vent07.png", 0x3a87d8a2f177e714ull},
+        {"infoscreen100.jpg", 0x93af3aae73d67ed0ull},    {"infoscreen1E00.jpg", 0x74807ffd14c660a6ull},
+        {"infoscreen1T00.jpg", 0x55f62477a59e5d62ull},   {"titel00.png", 0x71eebcc2024c3a4aull},
+        {"titelE00.png", 0x8d51a8bcc73a79edull},         {"titelT00.png", 0x309ab504475fc466ull},
+    };
+    std::map<std::string, uint64_t> found;
+    for (const std::string& file : AllFrameFiles()) {
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileExA(m_Device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                               D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR,
+                                               0, nullptr, nullptr, &texture),
+                  D3D_OK)
+            << file;
+        found[fs::path(file).filename().string()] = LevelsHash(texture);
+        texture->Release();
+    }
+    for (const auto& [name, hash] : found) {
+        const auto known = expected.find(name);
+        EXPECT_TRUE(known != expected.end() && known->second == hash)
+            << "{\"" << name << "\", 0x" << std::hex << hash << "ull},";
+    }
+    EXPECT_EQ(found.size(), expected.size());
+}
+
 // The .FNT layout: 80-byte header, two 32-bit values, texture width and
 // height, scale, N, N floats, padding, S and S bytes of picture.
 struct FontFile {

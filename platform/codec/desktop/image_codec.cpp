@@ -148,7 +148,7 @@ HRESULT DecodeJpeg(const uint8_t* data, size_t size, bool headerOnly, DecodedIma
 }  // namespace
 
 HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedImage* image) {
-    *image = DecodedImage{};
+    ClearImage(image);
     if (!data || size == 0) {
         return D3DXERR_INVALIDDATA;
     }

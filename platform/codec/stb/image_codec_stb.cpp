@@ -37,7 +37,7 @@ void CopyRgba(const stbi_uc* rgba, std::vector<uint32_t>* pixels) {
 }  // namespace
 
 HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedImage* image) {
-    *image = DecodedImage{};
+    ClearImage(image);
     if (!data || size == 0 || size > size_t(INT32_MAX)) {
         return D3DXERR_INVALIDDATA;
     }
@@ -79,7 +79,7 @@ HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedIm
     stbi_uc* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, kRgbaChannels);
     if (!rgba || UINT(width) != image->width || UINT(height) != image->height) {
         stbi_image_free(rgba);
-        *image = DecodedImage{};
+        ClearImage(image);
         return D3DXERR_INVALIDDATA;
     }
     image->pixels.assign(size_t(width) * size_t(height), 0);
