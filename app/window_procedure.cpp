@@ -10,7 +10,11 @@
 
 namespace {
 
-// The virtual space is one pixel wider and taller than the picture.
+// The virtual space is one pixel wider and taller than the picture, on
+// purpose: the program has always scaled the cursor by 1025 and 769 (the
+// division first, in double). A client area of the picture's size maps onto
+// itself pixel for pixel, a larger one a fraction further right and down;
+// the mapping tests hold these numbers.
 constexpr double kVirtualWidth = 1025.0;
 constexpr double kVirtualHeight = 769.0;
 

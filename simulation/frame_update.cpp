@@ -24,7 +24,11 @@ namespace {
 constexpr int kRestOnSpring = 3;
 // Ball B's top edge this far below ball A's start height ends the run.
 constexpr int kReachedPathMargin = 6;
+// Ball B beyond this x has left the field to the right: the run ends.
 constexpr float kRightEdge = 1030.0f;
+// Past this x ball A stops the physics while the run stays on, on purpose:
+// nothing ends the run then, the picture stands until Stop or Reset, and the
+// tests of a ball A that leaves the field expect exactly that.
 constexpr float kBallAFieldEnd = 1024.0f;
 // Pixels of horizontal shift of the launch point per radian of launch angle.
 constexpr double kLaunchShiftPerRadian = 100.0;
