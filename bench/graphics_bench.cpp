@@ -12,6 +12,12 @@
 //   brelk_bench --benchmark_repetitions=21 --benchmark_filter=Busy
 //   brelk_bench --pictures=DIR        also writes both pictures of every
 //                                    workload there as PNG files
+//   brelk_bench --span=avx2           our device on the span code given
+//                                    (plain, sse2, avx2, avx512; the best
+//                                    the processor has by default)
+//   brelk_bench --compare-spans       also our frames on every span code the
+//                                    processor has, interleaved, with a
+//                                    table of their processor times
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +39,7 @@
 #include "bench/program_passes.h"
 #include "bench/scene_file.h"
 #include "bench/workloads.h"
+#include "platform/graphics/raster_options.h"
 #include "platform/graphics_platform.h"
 #include "platform/win32/window_platform.h"
 
@@ -119,9 +126,11 @@ bool StartPeers(const std::string& sceneFile, Peers* peers) {
     return true;
 }
 
-void RegisterOurs(const std::string& name, const Workload& workload) {
+void RegisterOurs(const std::string& name, const Workload& workload,
+                  platform::graphics::SpanPath path = platform::graphics::CurrentSpanPath()) {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [&workload](benchmark::State& state) {
+                                 [&workload, path](benchmark::State& state) {
+                                     platform::graphics::SetSpanPath(path);
                                      const double start = ProcessCpuSeconds();
                                      for (auto _ : state) {
                                          workload.frame();
@@ -253,15 +262,83 @@ void SavePicture(const std::string& folder, const std::string& name, const std::
     }
 }
 
+const std::map<std::string, platform::graphics::SpanPath> kSpanPaths = {
+    {"plain", platform::graphics::SpanPath::Plain},
+    {"sse2", platform::graphics::SpanPath::Sse2},
+    {"avx2", platform::graphics::SpanPath::Avx2},
+    {"avx512", platform::graphics::SpanPath::Avx512}};
+
+// The span code named on the command line; false for a name there is none of.
+bool ChooseSpanPath(const std::string& name) {
+    const auto found = kSpanPaths.find(name);
+    if (found == kSpanPaths.end()) {
+        return false;
+    }
+    platform::graphics::SetSpanPath(found->second);
+    return true;
+}
+
+// With --compare-spans: our frames on every span code the processor has,
+// interleaved with each other, and a table of their processor times.
+void RegisterSpanComparison(const std::vector<Workload>& workloads) {
+    for (const auto& [name, path] : kSpanPaths) {
+        if (int(path) > int(platform::graphics::BestSpanPath())) {
+            continue;
+        }
+        for (const Workload& w : workloads) {
+            RegisterOurs(std::string(kOurs) + "_" + name + "/" + w.name, w, path);
+        }
+    }
+}
+
+void PrintSpanComparison(const std::vector<Workload>& workloads, const MedianReporter& reporter) {
+    std::printf("\nProcessor time per frame in ms by span code (medians):\n%-15s", "workload");
+    for (const auto& [name, path] : kSpanPaths) {
+        if (int(path) <= int(platform::graphics::BestSpanPath())) {
+            std::printf(" %9s", name.c_str());
+        }
+    }
+    std::printf("\n");
+    for (const Workload& w : workloads) {
+        std::printf("%-15s", w.name.c_str());
+        for (const auto& [name, path] : kSpanPaths) {
+            if (int(path) <= int(platform::graphics::BestSpanPath())) {
+                std::printf(" %9s",
+                            Milliseconds(reporter.cpuMedians, std::string(kOurs) + "_" + name + "/" + w.name).c_str());
+            }
+        }
+        std::printf("\n");
+    }
+}
+
 // The command line with the default repetitions and interleaving unless
-// given, and without our own option (--pictures=DIR), which goes to *pictures.
-std::vector<char*> Arguments(int argc, char** argv, std::vector<std::string>* storage, std::string* pictures) {
+// given, and without our own options (--pictures=DIR and --compare-spans,
+// which go to *options, and --span=NAME, which is chosen here; false for an
+// unknown name).
+struct Options {
+    std::string pictures;
+    bool compareSpans = false;
+};
+
+bool Arguments(int argc, char** argv, std::vector<std::string>* storage, Options* options, std::vector<char*>* out) {
     bool repetitions = false;
     bool interleaving = false;
-    std::vector<char*> arguments = {argv[0]};
+    std::vector<char*>& arguments = *out;
+    arguments = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--pictures=", 11) == 0) {
-            *pictures = argv[i] + 11;
+            options->pictures = argv[i] + 11;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--compare-spans") == 0) {
+            options->compareSpans = true;
+            continue;
+        }
+        if (std::strncmp(argv[i], "--span=", 7) == 0) {
+            if (!ChooseSpanPath(argv[i] + 7)) {
+                std::printf("unknown span code %s (plain, sse2, avx2, avx512)\n", argv[i] + 7);
+                return false;
+            }
             continue;
         }
         arguments.push_back(argv[i]);
@@ -278,15 +355,18 @@ std::vector<char*> Arguments(int argc, char** argv, std::vector<std::string>* st
     for (std::string& extra : *storage) {
         arguments.push_back(extra.data());
     }
-    return arguments;
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> storage;
-    std::string pictures;
-    std::vector<char*> arguments = Arguments(argc, argv, &storage, &pictures);
+    Options options;
+    std::vector<char*> arguments;
+    if (!Arguments(argc, argv, &storage, &options, &arguments)) {
+        return 1;
+    }
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
@@ -334,9 +414,9 @@ int main(int argc, char** argv) {
             const std::vector<uint32_t> theirs =
                 peers.all->Picture(w.name, std::string(folder) + "/peer.raw", size_t(kWidth) * kHeight);
             agreement[w.name] = MeanDifference(ourPictures[w.name], theirs);
-            if (!pictures.empty()) {
-                SavePicture(pictures, w.name + "_brelk", ourPictures[w.name]);
-                SavePicture(pictures, w.name + "_llvmpipe", theirs);
+            if (!options.pictures.empty()) {
+                SavePicture(options.pictures, w.name + "_brelk", ourPictures[w.name]);
+                SavePicture(options.pictures, w.name + "_llvmpipe", theirs);
             }
         }
     }
@@ -348,6 +428,9 @@ int main(int argc, char** argv) {
             RegisterPeer(std::string(kPeerOneThread) + "/" + w.name, w.name, peers.single.get());
         }
     }
+    if (options.compareSpans) {
+        RegisterSpanComparison(all);
+    }
     RegisterMemset();
     RegisterFloor();
 
@@ -355,6 +438,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     PrintTable(all, reporter, agreement);
+    if (options.compareSpans) {
+        PrintSpanComparison(all, reporter);
+    }
 
     peers.all.reset();
     peers.single.reset();
