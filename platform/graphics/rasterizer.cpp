@@ -100,6 +100,20 @@ EdgeWalker StartEdge(const Edge& edge, int64_t firstRow) {
     return walker;
 }
 
+// Rows lie a whole target width apart, a page or more, where the
+// processor's own prefetching does not follow; a primitive's pixels are
+// asked for this many rows before they are drawn, the span's cache lines
+// as the current row has them (the span of a later row lies near it).
+constexpr int64_t kPrefetchRows = 4;
+constexpr int kPixelsPerLine = 16;
+
+void PrefetchPixels(const uint32_t* first, int count) {
+    for (int i = 0; i < count; i += kPixelsPerLine) {
+        __builtin_prefetch(first + i, 1);
+    }
+    __builtin_prefetch(first + count - 1, 1);
+}
+
 struct PlaneBuilder {
     double x0, y0, x10, y10, x20, y20, inverseArea;
 
@@ -144,7 +158,7 @@ void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, co
     int64_t first = 0;
 #if defined(BRELK_SPAN_AVX512)
     if (context.path == SpanPath::Avx512) {
-        if (const uint16_t* row = FilterTexelRow(context, count, values, &first, &FilterTexelOctetsAvx512)) {
+        if (const uint16_t* row = FilterTexelRow(context, count, values, &first, &FilterTexelQuadsAvx512)) {
             RowPixelsAvx512<Modulate, B>(context, out, count, values, row, first);
             return;
         }
@@ -463,11 +477,15 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
             }
             uint32_t* out = target.color + row * target.width + left;
             uint32_t* depthRow = depth ? target.depth + row * target.width + left : nullptr;
-            if (row < lastRow) {
-                // The next row's span starts near this one's: ask for its pixels
-                // now, so that they are in the cache when it is drawn (rows lie
-                // a whole target width apart, thin primitives wait on memory).
-                __builtin_prefetch(out + target.width);
+            if (row == firstRow) {
+                for (int64_t ahead = 1; ahead < kPrefetchRows; ++ahead) {
+                    if (row + ahead <= lastRow) {
+                        PrefetchPixels(out + ahead * target.width, pixels);
+                    }
+                }
+            }
+            if (row + kPrefetchRows <= lastRow) {
+                PrefetchPixels(out + kPrefetchRows * target.width, pixels);
             }
             span(context, out, depthRow, pixels, values);
             covered += pixels;
