@@ -9,7 +9,7 @@ namespace {
 
 SpanPath Detect() {
 #if defined(BRELK_SPAN_AVX512)
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")) {
         return SpanPath::Avx512;
     }
 #endif

@@ -1,9 +1,13 @@
-// The spans of span_avx2.h twice as wide with AVX-512 (F and BW), for
-// processors that have it (chosen at run time, see raster_options.h): the
-// vertical filter of texel rows eight texels at a time, the horizontal step
-// over a filtered row eight pixels at a time and whole-texel runs sixteen
-// pixels at a time. Same arithmetic as the AVX2, SSE2 and scalar spans; the
-// last pixels of a span go through the AVX2 loops.
+// The spans of span_avx2.h with AVX-512's masks (F, BW and VL), for
+// processors that have them (chosen at run time, see raster_options.h): the
+// vertical filter of texel rows four texels at a time, the horizontal step
+// over a filtered row four pixels at a time and whole-texel runs eight pixels
+// at a time, each span's last pixels read and written through a mask, so that
+// a short span (a sprite's or a glyph's row) is one loop without a tail. The
+// registers stay 256 bits wide: the 512-bit multiplies lower the clock of
+// processors such as the Xeons of the Skylake family by more than their width
+// gains on the program's short rows. Same arithmetic as the AVX2, SSE2 and
+// scalar spans.
 #pragma once
 
 #include "platform/graphics/span_avx2.h"
@@ -11,150 +15,158 @@
 #if defined(BRELK_SPAN_AVX2)
 #define BRELK_SPAN_AVX512 1
 
-// GCC 12's AVX-512 intrinsics start their results from deliberately
-// undefined registers, which its uninitialised-use warnings take for faults.
-#if !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-
 namespace platform::graphics::span {
 
-// Lerp16 of span_sse2.h on 32 lanes, rounded to nearest the same way.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Lerp16x32(__m512i a, __m512i b, __m512i f) {
-    const __m512i g = _mm512_sub_epi16(_mm512_set1_epi16(256), f);
-    const __m512i sum = _mm512_add_epi16(_mm512_mullo_epi16(a, g), _mm512_mullo_epi16(b, f));
-    return _mm512_srli_epi16(_mm512_add_epi16(sum, _mm512_set1_epi16(128)), 8);
+// The lowest count bits set, count 0 .. 16.
+inline __mmask16 LowLanes(int count) {
+    return __mmask16((uint32_t(1) << count) - 1);
 }
 
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Div255x16x32(__m512i x) {
-    x = _mm512_add_epi16(x, _mm512_set1_epi16(128));
-    return _mm512_srli_epi16(_mm512_add_epi16(x, _mm512_srli_epi16(x, 8)), 8);
+// Four texels of FilterTexelQuadsAvx2, the first rest of them (1 .. 4)
+// read and written.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline void FilterTexelQuad(const uint32_t* top,
+                                                                                      const uint32_t* bottom,
+                                                                                      uint16_t* cache, __m256i fy,
+                                                                                      int rest) {
+    const __mmask8 texels = __mmask8(LowLanes(rest));
+    const __m256i a = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi32(texels, top));
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_maskz_loadu_epi32(texels, bottom));
+    _mm256_mask_storeu_epi16(cache, LowLanes(4 * rest), Lerp16x16(a, b, fy));
 }
 
-// BlendSrcAlpha16 of span_sse2.h on 32 lanes.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i BlendSrcAlpha16x32(__m512i src, __m512i dst) {
-    const __m512i alpha =
-        _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    const __m512i inverse = _mm512_sub_epi16(_mm512_set1_epi16(255), alpha);
-    return Div255x16x32(_mm512_add_epi16(_mm512_mullo_epi16(src, alpha), _mm512_mullo_epi16(dst, inverse)));
-}
-
-// The diffuse colour with alpha 255 in 16-bit lanes, repeated in every pixel's lanes.
-__attribute__((target("avx512f,avx512bw"))) inline __m512i Diffuse16x32(const SpanContext& context) {
-    return _mm512_broadcast_i32x4(
-        _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), _mm_setzero_si128()));
-}
-
-// FilterTexelQuadsAvx2 eight texels at a time.
-__attribute__((target("avx512f,avx512bw"))) inline int64_t FilterTexelOctetsAvx512(const uint32_t* top,
-                                                                                   const uint32_t* bottom,
-                                                                                   uint16_t* cache, int64_t begin,
-                                                                                   int64_t end, uint32_t fraction) {
-    const __m512i fy = _mm512_set1_epi16(static_cast<short>(fraction));
+// FilterTexelQuadsAvx2 with the last one to three texels through masks.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline int64_t FilterTexelQuadsAvx512(
+    const uint32_t* top, const uint32_t* bottom, uint16_t* cache, int64_t begin, int64_t end, uint32_t fraction) {
+    const __m256i fy = _mm256_set1_epi16(static_cast<short>(fraction));
     int64_t k = begin;
-    for (; k + 7 < end; k += 8) {
-        const __m512i a = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k)));
-        const __m512i b = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k)));
-        _mm512_storeu_si512(reinterpret_cast<__m512i*>(cache + k * 4), Lerp16x32(a, b, fy));
+    for (; k + 3 < end; k += 4) {
+        const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(cache + k * 4), Lerp16x16(a, b, fy));
+    }
+    if (k < end) {
+        FilterTexelQuad(top + k, bottom + k, cache + k * 4, fy, int(end - k));
     }
     _mm256_zeroupper();
-    return FilterTexelQuadsAvx2(top, bottom, cache, k, end, fraction);
+    return std::max(begin, end);
 }
 
-// RowPixelsAvx2 eight pixels at a time: 128-bit lane i holds pixels 2i and
-// 2i + 1, the layout of the positions' 64-bit lanes.
-template <bool Modulate, BlendKind B>
-__attribute__((target("avx512f,avx512bw"))) void RowPixelsAvx512(const SpanContext& context, uint32_t* out, int count,
-                                                                 const SpanValues& values, const uint16_t* cache,
-                                                                 int64_t first) {
-    const int whole = count & ~7;
-    const __m512i alphaMask = _mm512_set1_epi32(int(context.alphaMask));
-    const __m512i diffuse = Diffuse16x32(context);
-    const __m512i fractionMask = _mm512_set1_epi64(0xFF);
-    // Gathers the low 64 bits of every 128-bit lane into the low 256 bits.
-    const __m512i lowHalves = _mm512_set_epi64(7, 5, 3, 1, 6, 4, 2, 0);
-    const int64_t ds = values.ds;
-    const int64_t s0 = values.s;
-    __m512i positions =
-        _mm512_set_epi64(s0 + 7 * ds, s0 + 6 * ds, s0 + 5 * ds, s0 + 4 * ds, s0 + 3 * ds, s0 + 2 * ds, s0 + ds, s0);
-    const __m512i steps = _mm512_set1_epi64(8 * ds);
-    int64_t s = s0;
-    auto texels = [&](int64_t at) {
+// The constants of a span's horizontal step.
+struct RowStep {
+    __m256i alphaMask;
+    __m256i diffuse;
+    __m256i fractionMask;
+};
+
+// Four pixels of RowPixelsAvx2 at texel position s, the first last + 1 of
+// them (1 .. 4) written; the missing ones repeat the last pixel's texels, so
+// that every texel read lies in the filtered row.
+template <bool Modulate, BlendKind B, bool Masked>
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline void RowPixelQuad(const RowStep& step, uint32_t* out,
+                                                                                   int64_t s, int64_t ds,
+                                                                                   __m256i positions,
+                                                                                   const uint16_t* cache, int64_t first,
+                                                                                   int last) {
+    auto texels = [&](int j) {
+        const int64_t at = s + (Masked ? std::min(j, last) : j) * ds;
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cache + ((at >> kTexelFractionBits) - first) * 4));
     };
-    for (int i = 0; i < whole; i += 8) {
-        __m512i a = _mm512_castsi128_si512(texels(s));
-        a = _mm512_inserti32x4(a, texels(s + 2 * ds), 1);
-        a = _mm512_inserti32x4(a, texels(s + 4 * ds), 2);
-        a = _mm512_inserti32x4(a, texels(s + 6 * ds), 3);
-        __m512i b = _mm512_castsi128_si512(texels(s + ds));
-        b = _mm512_inserti32x4(b, texels(s + 3 * ds), 1);
-        b = _mm512_inserti32x4(b, texels(s + 5 * ds), 2);
-        b = _mm512_inserti32x4(b, texels(s + 7 * ds), 3);
-        const __m512i fractions = _mm512_and_si512(_mm512_srli_epi64(positions, kTexelFractionBits - 8), fractionMask);
-        const __m512i fx = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(fractions, 0), 0);
-        __m512i src = Lerp16x32(_mm512_unpacklo_epi64(a, b), _mm512_unpackhi_epi64(a, b), fx);
-        if constexpr (Modulate) {
-            src = Div255x16x32(_mm512_mullo_epi16(src, diffuse));
-        }
-        __m256i* target = reinterpret_cast<__m256i*>(out + i);
-        if constexpr (B == BlendKind::SrcAlpha) {
-            src = BlendSrcAlpha16x32(src, _mm512_cvtepu8_epi16(_mm256_loadu_si256(target)));
-        }
-        const __m512i packed = _mm512_permutexvar_epi64(lowHalves, _mm512_packus_epi16(src, _mm512_setzero_si512()));
-        _mm256_storeu_si256(target, _mm512_castsi512_si256(_mm512_or_si512(packed, alphaMask)));
-        positions = _mm512_add_epi64(positions, steps);
-        s += 8 * ds;
+    // Lane halves hold pixels 0, 1 and 2, 3: the layout of the fractions.
+    const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(texels(0)), texels(2), 1);
+    const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(texels(1)), texels(3), 1);
+    const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), step.fractionMask);
+    const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
+    __m256i src = Lerp16x16(_mm256_unpacklo_epi64(a, b), _mm256_unpackhi_epi64(a, b), fx);
+    if constexpr (Modulate) {
+        src = Div255x16x16(_mm256_mullo_epi16(src, step.diffuse));
     }
-    _mm256_zeroupper();
-    if (whole < count) {
-        SpanValues rest = values;
-        rest.s = s;
-        RowPixelsAvx2<Modulate, B>(context, out + whole, count - whole, rest, cache, first);
+    const __mmask8 pixels = __mmask8(LowLanes(last + 1));
+    if constexpr (B == BlendKind::SrcAlpha) {
+        const __m128i dst =
+            Masked ? _mm_maskz_loadu_epi32(pixels, out) : _mm_loadu_si128(reinterpret_cast<__m128i*>(out));
+        src = BlendSrcAlpha16x16(src, _mm256_cvtepu8_epi16(dst));
+    }
+    const __m256i packed =
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(src, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i result = _mm256_castsi256_si128(_mm256_or_si256(packed, step.alphaMask));
+    if constexpr (Masked) {
+        _mm_mask_storeu_epi32(out, pixels, result);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
     }
 }
 
-// WholeTexelsAvx2 sixteen pixels a step.
+// RowPixelsAvx2 with the last one to three pixels through masks.
 template <bool Modulate, BlendKind B>
-__attribute__((target("avx512f,avx512bw"))) void WholeTexelsAvx512(const SpanContext& context, uint32_t* out, int count,
-                                                                   const uint32_t* texels) {
-    const int whole = count & ~15;
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i alphaMask = _mm512_set1_epi32(int(context.alphaMask));
-    const __m512i diffuse = Diffuse16x32(context);
-    for (int i = 0; i < whole; i += 16) {
-        const __m512i source = _mm512_loadu_si512(texels + i);
-        if constexpr (!Modulate && B == BlendKind::None) {
-            _mm512_storeu_si512(out + i, _mm512_or_si512(source, alphaMask));
-            continue;
-        }
-        // Unpacking works within each 128-bit lane: low holds pixels 0, 1
-        // of each group of four, high 2, 3; packing puts them back in order.
-        __m512i low = _mm512_unpacklo_epi8(source, zero);
-        __m512i high = _mm512_unpackhi_epi8(source, zero);
-        if constexpr (Modulate) {
-            low = Div255x16x32(_mm512_mullo_epi16(low, diffuse));
-            high = Div255x16x32(_mm512_mullo_epi16(high, diffuse));
-        }
-        if constexpr (B == BlendKind::SrcAlpha) {
-            const __m512i dst = _mm512_loadu_si512(out + i);
-            low = BlendSrcAlpha16x32(low, _mm512_unpacklo_epi8(dst, zero));
-            high = BlendSrcAlpha16x32(high, _mm512_unpackhi_epi8(dst, zero));
-        }
-        _mm512_storeu_si512(out + i, _mm512_or_si512(_mm512_packus_epi16(low, high), alphaMask));
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void RowPixelsAvx512(const SpanContext& context,
+                                                                               uint32_t* out, int count,
+                                                                               const SpanValues& values,
+                                                                               const uint16_t* cache, int64_t first) {
+    const RowStep step{_mm256_set1_epi32(int(context.alphaMask)),
+                       _mm256_cvtepu8_epi16(_mm_set1_epi32(int(context.flatColor | 0xFF000000u))),
+                       _mm256_set1_epi64x(0xFF)};
+    const int64_t ds = values.ds;
+    __m256i positions = _mm256_set_epi64x(values.s + 3 * ds, values.s + 2 * ds, values.s + ds, values.s);
+    const __m256i steps = _mm256_set1_epi64x(4 * ds);
+    int64_t s = values.s;
+    int i = 0;
+    for (; i + 3 < count; i += 4) {
+        RowPixelQuad<Modulate, B, false>(step, out + i, s, ds, positions, cache, first, 3);
+        positions = _mm256_add_epi64(positions, steps);
+        s += 4 * ds;
     }
+    if (i < count) {
+        RowPixelQuad<Modulate, B, true>(step, out + i, s, ds, positions, cache, first, count - i - 1);
+    }
+    // Leave the wide registers clean before running SSE code.
     _mm256_zeroupper();
-    if (whole < count) {
-        WholeTexelsAvx2<Modulate, B>(context, out + whole, count - whole, texels + whole);
+}
+
+// Eight pixels of WholeTexelsAvx2, the first rest of them (1 .. 8) read and
+// written.
+template <bool Modulate, BlendKind B>
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline void WholeTexelOctet(uint32_t* out,
+                                                                                      const uint32_t* texels,
+                                                                                      __m256i alphaMask,
+                                                                                      __m256i diffuse, int rest) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __mmask8 pixels = __mmask8(LowLanes(rest));
+    const __m256i source = _mm256_maskz_loadu_epi32(pixels, texels);
+    if constexpr (!Modulate && B == BlendKind::None) {
+        _mm256_mask_storeu_epi32(out, pixels, _mm256_or_si256(source, alphaMask));
+        return;
     }
+    // Unpacking works within each 128-bit half: low holds pixels 0, 1 and
+    // 4, 5, high 2, 3 and 6, 7; packing puts them back in order.
+    __m256i low = _mm256_unpacklo_epi8(source, zero);
+    __m256i high = _mm256_unpackhi_epi8(source, zero);
+    if constexpr (Modulate) {
+        low = Div255x16x16(_mm256_mullo_epi16(low, diffuse));
+        high = Div255x16x16(_mm256_mullo_epi16(high, diffuse));
+    }
+    if constexpr (B == BlendKind::SrcAlpha) {
+        const __m256i dst = _mm256_maskz_loadu_epi32(pixels, out);
+        low = BlendSrcAlpha16x16(low, _mm256_unpacklo_epi8(dst, zero));
+        high = BlendSrcAlpha16x16(high, _mm256_unpackhi_epi8(dst, zero));
+    }
+    _mm256_mask_storeu_epi32(out, pixels, _mm256_or_si256(_mm256_packus_epi16(low, high), alphaMask));
+}
+
+// WholeTexelsAvx2 with the last one to seven pixels through masks.
+template <bool Modulate, BlendKind B>
+__attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void WholeTexelsAvx512(const SpanContext& context,
+                                                                                 uint32_t* out, int count,
+                                                                                 const uint32_t* texels) {
+    const __m256i alphaMask = _mm256_set1_epi32(int(context.alphaMask));
+    const __m256i diffuse = _mm256_broadcastsi128_si256(
+        _mm_unpacklo_epi8(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)), _mm_setzero_si128()));
+    for (int i = 0; i < count; i += 8) {
+        WholeTexelOctet<Modulate, B>(out + i, texels + i, alphaMask, diffuse, std::min(count - i, 8));
+    }
+    // Leave the wide registers clean before running SSE code.
+    _mm256_zeroupper();
 }
 
 }  // namespace platform::graphics::span
-
-#if !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 #endif
