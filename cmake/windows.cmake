@@ -25,6 +25,7 @@ add_library(brelk_platform STATIC
   ${BRELK_PLATFORM_DIR}/graphics/d3dx_image.cpp
   ${BRELK_PLATFORM_DIR}/graphics/d3dx_math.cpp
   ${BRELK_PLATFORM_DIR}/graphics/picture_filter.cpp
+  ${BRELK_PLATFORM_DIR}/graphics/picture_prefetch.cpp
   ${BRELK_PLATFORM_DIR}/graphics/texture_levels.cpp
   ${BRELK_PLATFORM_DIR}/graphics/whole_file.cpp
   ${BRELK_PLATFORM_DIR}/codec/stb/image_codec_stb.cpp

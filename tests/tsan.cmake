@@ -9,7 +9,8 @@ set(BRELK_TSAN_CASES
   "device_lock|brelk_tests_platform|*Multithreaded*"
   "present_two_threads|brelk_tests_platform|HeadlessWindowTest.ThreadsPresenting*"
   "win32_threads|brelk_tests_platform|Win32Threads.*"
-  "loading_thread|brelk_tests_app|LoadingTest.Thread*:LoadingTest.LoadWorld*"
+  "picture_prefetch|brelk_tests_platform|PicturePrefetchTest.*"
+  "loading_thread|brelk_tests_app|LoadingTest.Thread*:LoadingTest.LoadWorld*:PictureSets/LoadingOrder.*"
   "program_start_up|brelk_tests_program|Program.StartUpLogsEveryStage*:Program.SpringRunClicked*")
 
 if(BRELK_TSAN)

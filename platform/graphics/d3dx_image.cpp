@@ -11,11 +11,13 @@
 // with the linkage MinGW-w64's d3dx9.h declares.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <d3dx9.h>
 
 #include "platform/graphics/image_codec.h"
+#include "platform/graphics/picture_prefetch.h"
 #include "platform/graphics/texture_levels.h"
 
 using platform::graphics::ChosenLevels;
@@ -24,6 +26,8 @@ using platform::graphics::DecodedImage;
 using platform::graphics::DecodeImage;
 using platform::graphics::MakeLevels;
 using platform::graphics::Picture;
+using platform::graphics::PicturePrefetch;
+using platform::graphics::PreparedPicture;
 using platform::graphics::ReadWholeFile;
 using platform::graphics::ScratchImage;
 using platform::graphics::TextureRequest;
@@ -99,6 +103,45 @@ HRESULT CreateTextureFromImage(LPDIRECT3DDEVICE9 device, DecodedImage* image, co
     return Finished(created, result, texture);
 }
 
+// Makes the texture from the levels a worker made.
+HRESULT CreateTextureFromPrepared(LPDIRECT3DDEVICE9 device, const PreparedPicture& picture,
+                                  const TextureRequest& request, LPDIRECT3DTEXTURE9* texture) {
+    IDirect3DTexture9* created = nullptr;
+    HRESULT result =
+        device->CreateTexture(picture.width, picture.height, picture.levels, request.usage,
+                              ChosenFormat(request.format, picture.header), request.pool, &created, nullptr);
+    if (result != D3D_OK) {
+        return result;
+    }
+    const UINT made = std::min(picture.levels, UINT(created->GetLevelCount()));
+    size_t offset = 0;
+    for (UINT i = 0; i < made && result == D3D_OK; ++i) {
+        const UINT width = std::max(1u, picture.width >> i);
+        const UINT height = std::max(1u, picture.height >> i);
+        result = WriteLevel(created, i, picture.texels.data() + offset, width, height);
+        offset += size_t(width) * height;
+    }
+    return Finished(created, result, texture);
+}
+
+// A file's texture from what a worker made of it, when one did (true).
+bool TextureFromPrepared(LPDIRECT3DDEVICE9 device, const char* name, const std::vector<uint8_t>& bytes,
+                         const TextureRequest& request, D3DXIMAGE_INFO* info, LPDIRECT3DTEXTURE9* texture,
+                         HRESULT* result) {
+    PicturePrefetch& prefetch = PicturePrefetch::Shared();
+    PreparedPicture picture;
+    if (!prefetch.Take(name, bytes, request, &picture)) {
+        return false;
+    }
+    *result = picture.decoded;
+    if (picture.decoded == D3D_OK) {
+        FillInfo(picture.header, info);
+        *result = CreateTextureFromPrepared(device, picture, request, texture);
+    }
+    prefetch.Recycle(std::move(picture.texels));
+    return true;
+}
+
 HRESULT TextureFromData(LPDIRECT3DDEVICE9 device, const uint8_t* data, size_t size, const TextureRequest& request,
                         D3DXIMAGE_INFO* info, LPDIRECT3DTEXTURE9* texture) {
     DecodedImage& image = ScratchImage();
@@ -159,6 +202,10 @@ HRESULT WINAPI D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pS
         return read;
     }
     const TextureRequest request{Width, Height, MipLevels, Usage, Format, Pool, Filter, ColorKey};
+    HRESULT prepared = D3D_OK;
+    if (TextureFromPrepared(pDevice, pSrcFile, bytes, request, pSrcInfo, ppTexture, &prepared)) {
+        return prepared;
+    }
     return TextureFromData(pDevice, bytes.data(), bytes.size(), request, pSrcInfo, ppTexture);
 }
 

@@ -4,8 +4,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/program_lifetime.h"
 #include "core/globals.h"
@@ -199,5 +203,77 @@ TEST_F(LoadingTest, LoadWorldBuildsTheWorldAndLogsTheTotalOnceAfterTheLastPictur
     EXPECT_LT(log.rfind("*Frame geladen: Datei "), at);
     EXPECT_EQ(at + total.size(), log.size());  // the last line of loading
 }
+
+// The lines LoadWorld writes, from the first picture to the byte total.
+std::vector<std::string> LoadingLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    bool loading = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        loading = loading || line.rfind("*Frame geladen", 0) == 0 || line.rfind("LoadSPR", 0) == 0 ||
+                  line.rfind("*FEHLER: D3DX", 0) == 0;
+        if (loading) {
+            lines.push_back(line);
+        }
+        if (line.rfind("BYTES GESAMT", 0) == 0) {
+            break;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> ReferenceLines(const std::string& name) {
+    std::vector<std::string> lines;
+    std::ifstream in(std::string(BRELK_APP_REFERENCE_DIR) + "/" + name);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The pictures are decoded ahead on worker threads, but the world still loads
+// them in its own order: its log lines and the byte total come in the same
+// order and with the same values as when each picture is decoded only when
+// the world asks for it (the reference lines were written so). With a damaged set the refused
+// picture and the missing one keep their lines in their places.
+struct LoadingOrderCase {
+    const char* name;
+    const char* reference;
+    bool damaged;
+};
+
+void PrintTo(const LoadingOrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoadingOrder : public ::testing::TestWithParam<LoadingOrderCase> {};
+
+TEST_P(LoadingOrder, LinesFollowTheWorldsOrder) {
+    const LoadingOrderCase& c = GetParam();
+    WorkingFolder folder(WorkingFolder::Pictures::kCopied);
+    if (c.damaged) {
+        std::filesystem::resize_file("Graphics/Kugel00.png", 400);
+        std::ofstream("Graphics/infoscreen1E00.jpg", std::ios::binary | std::ios::trunc) << "no picture";
+        std::filesystem::remove("Graphics/Abschuss00.png");
+    }
+    g_hWnd = reinterpret_cast<HWND>(0x1);
+    CreateGlobalResources();
+    ASSERT_NE(g_dx->device, nullptr);
+    LoadWorld();
+    const std::vector<std::string> lines = LoadingLines(ReadWholeFile("Log.txt"));
+    ReleaseGlobalResources();
+    g_hWnd = nullptr;
+    const std::vector<std::string> expected = ReferenceLines(c.reference);
+    ASSERT_GT(expected.size(), 200u);
+    EXPECT_EQ(expected, lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureSets, LoadingOrder,
+                         ::testing::Values(LoadingOrderCase{"Intact", "loading_lines.txt", false},
+                                           LoadingOrderCase{"Damaged", "loading_lines_damaged.txt", true}),
+                         [](const ::testing::TestParamInfo<LoadingOrderCase>& info) { return info.param.name; });
 
 }  // namespace
