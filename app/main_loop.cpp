@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include "app/run_recording.h"
+
 #include "core/globals.h"
 #include "device/directx.h"
 #include "device_reset/reset.h"
@@ -44,6 +46,8 @@ void RenderPass(int64_t counterFrequency) {
     device->BeginScene();
     g_gui = g_world->m_GUI;
     g_world->FrameUpdate();
+    // The pass's own time step: g_frameRate is measured anew after Present.
+    RecordPass();
     device->EndScene();
     CheckHR(device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
     const int64_t ticks = ReadCounter() - start;

@@ -7,6 +7,7 @@
 #include "app/loading.h"
 #include "app/main_loop.h"
 #include "app/program_lifetime.h"
+#include "app/run_recording.h"
 #include "app/start_language.h"
 #include "app/window_procedure.h"
 #include "core/globals.h"
@@ -69,9 +70,12 @@ void ReleaseWindow(HINSTANCE instance, HACCEL accelerators) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/, int /*nShowCmd*/) {
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmdLine, int /*nShowCmd*/) {
     g_log.Open(kLogFile);
     g_log << "...und los gehts..." << std::endl;
+    // The runs' record file, if the command line names one; its problems are
+    // told to the user, not to the log.
+    StartRecording(lpCmdLine);
 
     if (!RegisterWindowClass(hInstance)) {
         g_log << "- Fehler bei RegisterClass" << std::endl;
@@ -104,6 +108,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpC
     g_frameRate = 0.0;
     g_active = true;
     const WPARAM exitCode = RunMessageLoop(g_hWnd, accelerators);
+    StopRecording();
 
     ReleaseGlobalResources();
     ReleaseWindow(hInstance, accelerators);

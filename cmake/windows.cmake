@@ -54,6 +54,7 @@ add_subdirectory(drawables)
 add_subdirectory(device_reset)
 add_subdirectory(gui)
 add_subdirectory(simulation)
+add_subdirectory(recording)
 add_subdirectory(app)
 
 # The program file's resources (icon group 102, accelerator table 4, the

@@ -256,6 +256,7 @@ void cSimulation::AdvancePhysics() {
     }
     m_BallB->Move();
     m_GhostTimer += 1.0 / rate;
+    ++m_PhysicsPasses;
     if (m_Stepping) {
         const int steppedFrames = m_StepFrames;
         m_StepFrames = steppedFrames + 1;

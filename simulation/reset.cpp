@@ -48,6 +48,7 @@ void cSimulation::HideTraces() {
 }
 
 void cSimulation::Reset() {
+    ++m_Resets;
     m_GhostTimer = 0.0;
     m_Running = m_Stepping = m_InfoShown = m_Halted = m_Launched = false;
     HideTraces();

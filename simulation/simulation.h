@@ -165,6 +165,11 @@ public:
     bool m_Halted = false;
     bool m_Launched = false;
     bool m_GridShown = false;
+    // Counted for observers outside the world, which read them after a pass
+    // and never change them: the passes in which the physics advanced and the
+    // resets, each since construction.
+    int m_PhysicsPasses = 0;
+    int m_Resets = 0;
 
     // The traces of a run: trail points and stroboscope images, reused in a
     // ring, placed by the running passes and hidden by the reset.

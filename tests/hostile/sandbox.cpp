@@ -73,7 +73,8 @@ SandboxRun Sandbox::Run(const std::string& script) {
                                            {"TMPDIR", temporary},
                                            {"XDG_RUNTIME_DIR", temporary},
                                            {"XDG_CONFIG_HOME", home},
-                                           {"XDG_CACHE_HOME", home}}});
+                                           {"XDG_CACHE_HOME", home}},
+                                          {}});
     if (!ended.started) {
         return run;
     }

@@ -23,10 +23,10 @@ ProgramRunner::ProgramRunner() {
     std::filesystem::create_directory_symlink(BRELK_GRAPHICS_DIR, m_Dir.Path() / "Graphics");
 }
 
-ProgramRun ProgramRunner::Run(const std::string& script) {
+ProgramRun ProgramRunner::Run(const std::string& script, const std::vector<std::string>& arguments) {
     const std::string path = m_Dir.File("script.txt");
-    std::ofstream(path, std::ios::binary) << script;
-    return Start(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << script;
+    return Start(path, arguments);
 }
 
 ProgramRun ProgramRunner::RunWithMissingScript() {
@@ -47,7 +47,12 @@ ProgramExit RunProgram(const ProgramLaunch& launch) {
         for (const auto& [name, value] : launch.environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
-        execl(BRELK_PROGRAM, BRELK_PROGRAM, static_cast<char*>(nullptr));
+        std::vector<char*> argv = {const_cast<char*>(BRELK_PROGRAM)};
+        for (const std::string& argument : launch.arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(BRELK_PROGRAM, argv.data());
         _exit(127);
     }
     if (child < 0) {
@@ -72,10 +77,10 @@ ProgramExit RunProgram(const ProgramLaunch& launch) {
     return result;
 }
 
-ProgramRun ProgramRunner::Start(const std::string& scriptPath) {
+ProgramRun ProgramRunner::Start(const std::string& scriptPath, const std::vector<std::string>& arguments) {
     ProgramRun run;
     const std::string outputPath = m_Dir.File("output.txt");
-    const ProgramExit ended = RunProgram({m_Dir.Path(), scriptPath, outputPath, {}});
+    const ProgramExit ended = RunProgram({m_Dir.Path(), scriptPath, outputPath, {}, arguments});
     if (!ended.started) {
         return run;
     }
@@ -94,6 +99,20 @@ Picture ProgramRunner::Screenshot(const std::string& name) const {
     std::string error;
     EXPECT_TRUE(ReadPicture(m_Dir.File(name), &picture, &error)) << name << ": " << error;
     return picture;
+}
+
+std::string Click(Point at) {
+    return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nclick\n";
+}
+
+std::string TensionSpring() {
+    return "move " + std::to_string(kSpringKnob.x) + " " + std::to_string(kSpringKnob.y) +
+           "\npress\nmove 400 540\nmove 400 560\nrelease\n";
+}
+
+std::string TensionSpringFully() {
+    return "move " + std::to_string(kSpringKnob.x) + " " + std::to_string(kSpringKnob.y) +
+           "\npress\nmove 400 540\nmove 400 600\nmove 400 640\nrelease\n";
 }
 
 std::vector<std::string> LogLines(const std::string& log) {

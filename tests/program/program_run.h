@@ -20,13 +20,14 @@ struct ProgramRun {
 };
 
 // One start of the brelk executable: the folder it runs in, the script it
-// plays (BRELK_SCRIPT), the file that takes its standard output and error and
-// further variables set in its environment.
+// plays (BRELK_SCRIPT), the file that takes its standard output and error,
+// further variables set in its environment and its arguments.
 struct ProgramLaunch {
     std::filesystem::path workDir;
     std::string scriptPath;
     std::string outputPath;
     std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> arguments;
 };
 
 struct ProgramExit {
@@ -46,21 +47,39 @@ public:
 
     // Plays the script (the format of platform/headless/SCRIPT.md) and waits
     // for the program to end.
-    ProgramRun Run(const std::string& script);
+    ProgramRun Run(const std::string& script, const std::vector<std::string>& arguments = {});
     // BRELK_SCRIPT names a file that is not there.
     ProgramRun RunWithMissingScript();
 
     // A screenshot the script saved under this name.
     Picture Screenshot(const std::string& name) const;
+    // A file in the folder the program runs in.
+    std::string File(const std::string& name) const { return m_Dir.File(name); }
 
 private:
-    ProgramRun Start(const std::string& scriptPath);
+    ProgramRun Start(const std::string& scriptPath, const std::vector<std::string>& arguments = {});
 
     TempDir m_Dir;
 };
 
 // The lines of a log, split at CR LF.
 std::vector<std::string> LogLines(const std::string& log);
+
+// Client positions of widgets: the middle of each picture.
+struct Point {
+    int x;
+    int y;
+};
+inline constexpr Point kStart = {765, 618};
+inline constexpr Point kReset = {915, 668};
+inline constexpr Point kSpringKnob = {400, 490};
+
+// Script lines: a click at a point; the spring knob pulled down part of the
+// way (the launcher tensioned by 69), and all the way down to the slider's
+// bottom, 10 (tensioned by 90).
+std::string Click(Point at);
+std::string TensionSpring();
+std::string TensionSpringFully();
 
 // Pixels of the balls' orange-red in a rectangle [x0, x1) x [y0, y1).
 int BallPixels(const Picture& picture, int x0, int y0, int x1, int y1);

@@ -13,18 +13,12 @@
 namespace {
 
 // Client positions of the widgets the runs use: the middle of each picture.
-struct Point {
-    int x;
-    int y;
-};
-constexpr Point kStart = {765, 618};
 constexpr Point kEnd = {1000, 746};
 constexpr Point kInfo = {978, 32};
 constexpr Point kArrowsCheck = {724, 744};
 constexpr Point kEnglishLabel = {757, 45};
 constexpr Point kTurkishLabel = {875, 13};
 constexpr Point kEnglishRadio = {712, 45};
-constexpr Point kSpringKnob = {400, 490};
 
 // Ball A's start, its rows while it travels, and the passes of one second at
 // the rate the runs use.
@@ -32,16 +26,6 @@ constexpr int kBallAStartLeft = 20;
 constexpr int kBallATop = 70;
 constexpr int kBallSize = 90;
 constexpr int kRate = 10;
-
-std::string Click(Point at) {
-    return "move " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nclick\n";
-}
-
-// Pulls the spring knob down: the launcher is tensioned.
-std::string TensionSpring() {
-    return "move " + std::to_string(kSpringKnob.x) + " " + std::to_string(kSpringKnob.y) +
-           "\npress\nmove 400 540\nmove 400 560\nrelease\n";
-}
 
 std::string Reference(const std::string& name) {
     return std::string(BRELK_PROGRAM_REFERENCE_DIR) + "/" + name + ".png";

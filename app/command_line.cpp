@@ -1,0 +1,91 @@
+#include "app/command_line.h"
+
+namespace {
+
+constexpr std::string_view kRecordOption = "--record";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+// Backslashes are literal unless they stand before a double quote: then each
+// pair gives one backslash, and an odd one left over makes the quote literal;
+// an unescaped quote begins or ends a quoted stretch.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
+    std::vector<std::string> arguments;
+    size_t i = 0;
+    const size_t size = commandLine.size();
+    while (true) {
+        while (i < size && IsBlank(commandLine[i])) {
+            ++i;
+        }
+        if (i >= size) {
+            return arguments;
+        }
+        std::string argument;
+        bool quoted = false;
+        while (i < size && (quoted || !IsBlank(commandLine[i]))) {
+            size_t backslashes = 0;
+            while (i < size && commandLine[i] == '\\') {
+                ++backslashes;
+                ++i;
+            }
+            if (i < size && commandLine[i] == '"') {
+                argument.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1) {
+                    argument += '"';
+                } else {
+                    quoted = !quoted;
+                }
+                ++i;
+                continue;
+            }
+            argument.append(backslashes, '\\');
+            if (i < size && (quoted || !IsBlank(commandLine[i]))) {
+                argument += commandLine[i];
+                ++i;
+            }
+        }
+        arguments.push_back(std::move(argument));
+    }
+}
+
+std::string QuoteArgument(std::string_view argument) {
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, and the quote escaped.
+        const size_t doubled = c == '"' ? 2 * backslashes + 1 : backslashes;
+        quoted.append(doubled, '\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(2 * backslashes, '\\');
+    quoted += '"';
+    return quoted;
+}
+
+sProgramOptions ParseOptions(std::string_view commandLine) {
+    sProgramOptions options;
+    const std::vector<std::string> arguments = SplitCommandLine(commandLine);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != kRecordOption) {
+            options.problems.push_back("unknown argument \"" + arguments[i] + "\" ignored");
+            continue;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            options.problems.push_back("--record needs a file name; the runs are not recorded");
+            ++i;
+            continue;
+        }
+        options.recordFile = arguments[i + 1];
+        ++i;
+    }
+    return options;
+}

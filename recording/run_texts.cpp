@@ -1,0 +1,55 @@
+#include "recording/run_texts.h"
+
+namespace {
+
+constexpr sRunTexts kGerman = {
+    "Modus",
+    {"Feder", "Ventilator", "Zielschuss aus der Ruhe", "Zielschuss aus der Bewegung"},
+    "Masse",
+    "Startgeschwindigkeit (px/s)",
+    "Federspannung (px)",
+    "Abschusswinkel (rad)",
+    "Abschusswinkel (°)",
+    "Zeit (s)",
+    "Kugel A",
+    "Kugel B",
+};
+
+constexpr sRunTexts kEnglish = {
+    "Mode",
+    {"spring", "fan", "goal stroke from rest", "goal stroke from movement"},
+    "Mass",
+    "Start speed (px/s)",
+    "Spring tension (px)",
+    "Launch angle (rad)",
+    "Launch angle (°)",
+    "Time (s)",
+    "Ball A",
+    "Ball B",
+};
+
+constexpr sRunTexts kTurkish = {
+    "Seçenek",
+    {"Yay", "Vantilatör", "Her İki Top Hareketsiz", "Üstteki Top Hareketsiz"},
+    "Kütle",
+    "Başlangıç hızı (px/s)",
+    "Yay gerginliği (px)",
+    "Fırlatma açısı (rad)",
+    "Fırlatma açısı (°)",
+    "Zaman (s)",
+    "Top A",
+    "Top B",
+};
+
+}  // namespace
+
+const sRunTexts& RunTextsOf(int language) {
+    switch (language) {
+        case 1:
+            return kEnglish;
+        case 2:
+            return kTurkish;
+        default:
+            return kGerman;
+    }
+}

@@ -1,0 +1,24 @@
+// The names a run's table gives its values, in the program's three languages
+// (German, English, Turkish, in the order of the language buttons), as UTF-8.
+// They are the recording's own words: the program's on-screen texts are
+// single-byte pictures' texts and stay as they are.
+#pragma once
+
+#include <string_view>
+
+struct sRunTexts {
+    std::string_view mode;
+    std::string_view modeNames[4];  // by the world's mode number
+    std::string_view mass;
+    std::string_view startSpeed;     // px/s
+    std::string_view springTension;  // px the spring is pressed down
+    std::string_view angleRadians;
+    std::string_view angleDegrees;
+    std::string_view time;  // s
+    std::string_view ballA;
+    std::string_view ballB;
+};
+
+// The texts of a language; anything but 0, 1 and 2 gives German, the
+// program's first language.
+const sRunTexts& RunTextsOf(int language);
