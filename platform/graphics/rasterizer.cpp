@@ -432,15 +432,23 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
     const double widest = double(target.width);
     const double lowest = double(lastRow);
     SteppedPlane rowRed, rowGreen, rowBlue, rowAlpha, rowS, rowT;
+    // The planes the spans take, stepped down the rows.
+    SteppedPlane* usedPlanes[6];
+    int usedCount = 0;
     if (!context.flatDiffuse) {
         rowRed.Start(red, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
         rowGreen.Start(green, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
         rowBlue.Start(blue, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
         rowAlpha.Start(alpha, kColorLimit, kColorFractionBits, widest, lowest, firstRow, stepped);
+        for (SteppedPlane* plane : {&rowRed, &rowGreen, &rowBlue, &rowAlpha}) {
+            usedPlanes[usedCount++] = plane;
+        }
     }
     if (state.texture.texels) {
         rowS.Start(s, kTexelLimit, kTexelFractionBits, widest, lowest, firstRow, stepped);
         rowT.Start(t, kTexelLimit, kTexelFractionBits, widest, lowest, firstRow, stepped);
+        usedPlanes[usedCount++] = &rowS;
+        usedPlanes[usedCount++] = &rowT;
     }
 
     EdgeWalker walkers[4];
@@ -490,8 +498,8 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
             span(context, out, depthRow, pixels, values);
             covered += pixels;
         }
-        for (SteppedPlane* plane : {&rowRed, &rowGreen, &rowBlue, &rowAlpha, &rowS, &rowT}) {
-            plane->NextRow();
+        for (int i = 0; i < usedCount; ++i) {
+            usedPlanes[i]->NextRow();
         }
     }
     return covered;

@@ -65,20 +65,4 @@ void SteppedPlane::Start(const Plane& plane, double limit, int fixedBits, double
     m_Stepped = m_Shift >= 1 && m_Margin < (int64_t(1) << (m_Shift - 1));
 }
 
-int32_t ColorAt(const SteppedPlane& plane, int64_t x, double px, double py) {
-    int64_t value = 0;
-    if (plane.Stepped() && plane.At(x, &value)) {
-        return static_cast<int32_t>(value) + (1 << (kColorFractionBits - 1));
-    }
-    return ToColorFixed(plane.Evaluated().At(px, py));
-}
-
-int64_t TexelAt(const SteppedPlane& plane, int64_t x, double px, double py) {
-    int64_t value = 0;
-    if (plane.Stepped() && plane.At(x, &value)) {
-        return value;
-    }
-    return ToTexelFixed(plane.Evaluated().At(px, py));
-}
-
 }  // namespace platform::graphics

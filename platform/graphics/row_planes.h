@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/graphics/span.h"
+
 namespace platform::graphics {
 
 // Rounds half away from zero, as std::llround does, without the library call;
@@ -79,8 +81,22 @@ private:
 };
 
 // The plane's value at pixel x (px) of row py, as ToColorFixed or
-// ToTexelFixed of its evaluation in double precision gives it.
-int32_t ColorAt(const SteppedPlane& plane, int64_t x, double px, double py);
-int64_t TexelAt(const SteppedPlane& plane, int64_t x, double px, double py);
+// ToTexelFixed of its evaluation in double precision gives it: inline, as
+// every row of a primitive asks for them.
+inline int32_t ColorAt(const SteppedPlane& plane, int64_t x, double px, double py) {
+    int64_t value = 0;
+    if (plane.Stepped() && plane.At(x, &value)) {
+        return static_cast<int32_t>(value) + (1 << (span::kColorFractionBits - 1));
+    }
+    return ToColorFixed(plane.Evaluated().At(px, py));
+}
+
+inline int64_t TexelAt(const SteppedPlane& plane, int64_t x, double px, double py) {
+    int64_t value = 0;
+    if (plane.Stepped() && plane.At(x, &value)) {
+        return value;
+    }
+    return ToTexelFixed(plane.Evaluated().At(px, py));
+}
 
 }  // namespace platform::graphics
