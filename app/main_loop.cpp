@@ -37,19 +37,26 @@ void HandleMessage(HWND window, HACCEL accelerators, MSG* message) {
 
 }  // namespace
 
-void RenderPass(int64_t counterFrequency) {
+void DrawPass() {
     if (!g_world || !g_dx || !g_dx->device) {
         return;
     }
     IDirect3DDevice9* device = g_dx->device;
-    const int64_t start = ReadCounter();
     device->BeginScene();
     g_gui = g_world->m_GUI;
     g_world->FrameUpdate();
     // The pass's own time step: g_frameRate is measured anew after Present.
     RecordPass();
     device->EndScene();
-    CheckHR(device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
+}
+
+void RenderPass(int64_t counterFrequency) {
+    if (!g_world || !g_dx || !g_dx->device) {
+        return;
+    }
+    const int64_t start = ReadCounter();
+    DrawPass();
+    CheckHR(g_dx->device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
     const int64_t ticks = ReadCounter() - start;
     if (ticks != 0) {
         g_frameRate = static_cast<double>(counterFrequency) / static_cast<double>(ticks);

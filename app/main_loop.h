@@ -11,6 +11,10 @@
 // quit message's wParam. The counter frequency is read once, here.
 WPARAM RunMessageLoop(HWND window, HACCEL accelerators);
 
+// The drawing of one pass: BeginScene, g_gui from the world, the world's
+// FrameUpdate, EndScene; nothing without a world and a device.
+void DrawPass();
+
 // One rendered pass: BeginScene, g_gui from the world, the world's
 // FrameUpdate, EndScene, Present. The counter ticks from before BeginScene
 // to after Present give g_frameRate; a pass of zero ticks leaves it as it was.

@@ -3,7 +3,9 @@
 // decoders' own time for the same files on one thread, and the main loop's
 // rendered pass (RenderPass: BeginScene, FrameUpdate, EndScene, Present) in
 // three states of the experiment: the set-up screen, a run in flight with the
-// velocity arrows and the vector diagram on, and the info screen.
+// velocity arrows and the vector diagram on, and the info screen; and the
+// drawing of a set-up pass without its Present (DrawPass), which
+// scripts/bench-web sets against the same drawing in the browser.
 //
 //   brelk_program_bench
 //   brelk_program_bench --benchmark_repetitions=5 --benchmark_filter=Flight
@@ -119,11 +121,22 @@ void BM_PassInfoScreen(benchmark::State& state) {
     TimePasses(state);
 }
 
+void BM_DrawPassSetUp(benchmark::State& state) {
+    Program program;
+    program.BuildWorld();
+    BringToSetUp();
+    for (auto _ : state) {
+        g_frameRate = kTimingRate;
+        DrawPass();
+    }
+}
+
 BENCHMARK(BM_WorldConstruction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassRunInFlightWithArrows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassInfoScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPassSetUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
