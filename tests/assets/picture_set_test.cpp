@@ -65,8 +65,9 @@ std::string FrameFile(const std::string& base, int frame, const std::string& ext
 // The frames the sprite loader finds: 00, 01, ... up to the first missing one.
 int CountFrames(const SceneSprite& sprite) {
     int frames = 0;
-    while (frames < 100 && fs::exists(FrameFile(sprite.base, frames, sprite.extension)))
+    while (frames < 100 && fs::exists(FrameFile(sprite.base, frames, sprite.extension))) {
         ++frames;
+    }
     return frames;
 }
 
@@ -82,7 +83,9 @@ std::vector<std::string> AllFrameFiles() {
 
 bool ImageSize(const std::string& file, UINT* width, UINT* height) {
     D3DXIMAGE_INFO info{};
-    if (D3DXGetImageInfoFromFileA(file.c_str(), &info) != D3D_OK) return false;
+    if (D3DXGetImageInfoFromFileA(file.c_str(), &info) != D3D_OK) {
+        return false;
+    }
     *width = info.Width;
     *height = info.Height;
     return true;
@@ -108,10 +111,12 @@ TEST(PictureSet, EverySceneSpriteFindsItsFramesWithoutGaps) {
 
 TEST(PictureSet, FolderHoldsOnlyTheSetTheFontsAndTheIcon) {
     std::map<std::string, bool> known;
-    for (const std::string& file : AllFrameFiles())
+    for (const std::string& file : AllFrameFiles()) {
         known[fs::path(file).filename().string()] = true;
-    for (const char* font : kFontFiles)
+    }
+    for (const char* font : kFontFiles) {
         known[font] = true;
+    }
     known[kIconFile] = true;
     int seen = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(kGraphics)) {
@@ -224,7 +229,9 @@ struct Texels {
 };
 
 bool LoadTexels(IDirect3DDevice9* device, const std::string& file, Texels* texels) {
-    if (!ImageSize(file, &texels->width, &texels->height)) return false;
+    if (!ImageSize(file, &texels->width, &texels->height)) {
+        return false;
+    }
     IDirect3DTexture9* texture = nullptr;
     if (D3DXCreateTextureFromFileExA(device, file.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
                                      D3DPOOL_MANAGED, D3DX_FILTER_LINEAR, D3DX_FILTER_LINEAR, 0, nullptr, nullptr,
@@ -252,7 +259,9 @@ bool LoadTexels(IDirect3DDevice9* device, const std::string& file, Texels* texel
 
 bool IsOpaque(const Texels& texels) {
     for (uint32_t texel : texels.argb) {
-        if ((texel >> 24) != 0xFF) return false;
+        if ((texel >> 24) != 0xFF) {
+            return false;
+        }
     }
     return true;
 }
@@ -263,7 +272,9 @@ int VisibleRingTexels(const Texels& t) {
     for (UINT y = 0; y < t.height; ++y) {
         for (UINT x = 0; x < t.width; ++x) {
             const bool ring = x == 0 || y == 0 || x + 1 == t.width || y + 1 == t.height;
-            if (ring && (t.At(x, y) >> 24) != 0) ++visible;
+            if (ring && (t.At(x, y) >> 24) != 0) {
+                ++visible;
+            }
         }
     }
     return visible;
@@ -400,7 +411,9 @@ struct FontFile {
 bool ParseFont(const std::vector<uint8_t>& bytes, FontFile* font) {
     size_t at = 80 + 8;
     auto read32 = [&](void* out) {
-        if (at + 4 > bytes.size()) return false;
+        if (at + 4 > bytes.size()) {
+            return false;
+        }
         std::memcpy(out, &bytes[at], 4);
         at += 4;
         return true;
@@ -411,10 +424,14 @@ bool ParseFont(const std::vector<uint8_t>& bytes, FontFile* font) {
     }
     font->table.resize(font->count);
     for (float& value : font->table) {
-        if (!read32(&value)) return false;
+        if (!read32(&value)) {
+            return false;
+        }
     }
     uint32_t size = 0;
-    if (!read32(&font->padding) || !read32(&size) || at + size != bytes.size()) return false;
+    if (!read32(&font->padding) || !read32(&size) || at + size != bytes.size()) {
+        return false;
+    }
     font->picture.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
     return true;
 }
@@ -471,7 +488,9 @@ TEST_P(FontLayout, FollowsTheFntLayoutWithSaneGlyphs) {
     EXPECT_EQ(D3DXCreateTextureFromFileInMemory(m_Device, font.picture.data(), static_cast<UINT>(font.picture.size()),
                                                 &texture),
               D3D_OK);
-    if (texture != nullptr) texture->Release();
+    if (texture != nullptr) {
+        texture->Release();
+    }
 
     // Whole-pixel cells inside the texture, all one line high.
     const GlyphBox blank = Glyph(font, ' ');
@@ -539,7 +558,9 @@ TEST_P(CommittedFont, LoadsThroughTheFontReaderAndMeasuresText) {
     EXPECT_EQ(font.m_Scale, 1.0f);
     for (int i = 1; i < cFont::kGlyphCount; ++i) {
         const cFont::Glyph& g = font.m_Glyphs[i];
-        if (i == 0x7F - 32) continue;  // DEL has no picture of its own
+        if (i == 0x7F - 32) {
+            continue;  // DEL has no picture of its own
+        }
         EXPECT_LT(g.left, g.right) << "byte " << i + 32;
         EXPECT_LT(g.top, g.bottom) << "byte " << i + 32;
     }

@@ -25,8 +25,9 @@ std::vector<char> ReadBytes(const std::string& path) {
 // A grey ramp whose every channel (alpha too) has the same value.
 std::vector<uint32_t> GreyTexels(const std::vector<uint32_t>& values) {
     std::vector<uint32_t> texels;
-    for (uint32_t v : values)
+    for (uint32_t v : values) {
         texels.push_back(v << 24 | v << 16 | v << 8 | v);
+    }
     return texels;
 }
 
@@ -46,7 +47,9 @@ Level ReadLevel(IDirect3DTexture9* texture, UINT index) {
     level.height = desc.Height;
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(D3D_OK, texture->LockRect(index, &locked, nullptr, D3DLOCK_READONLY));
-    if (!locked.pBits) return level;
+    if (!locked.pBits) {
+        return level;
+    }
     for (UINT y = 0; y < level.height; ++y) {
         const auto* row =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) + y * locked.Pitch);
@@ -60,8 +63,9 @@ class TextureSizes : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<uint32_t> fixture;
-        for (uint32_t i = 0; i < 15; ++i)
+        for (uint32_t i = 0; i < 15; ++i) {
             fixture.push_back(0xFF000000u | (i * 17) << 16 | (255 - i * 9) << 8 | i);
+        }
         Save("five_by_three.png", fixture, 5, 3);
         Save("ramp_row.png", GreyTexels(kRamp), 3, 1);
         Save("ramp_column.png", GreyTexels(kRamp), 1, 3);
@@ -249,8 +253,9 @@ TEST(TextureLevels, MinifiedDrawingSamplesLevelZero) {
         texture->GetLevelDesc(i, &desc);
         D3DLOCKED_RECT locked{};
         ASSERT_EQ(D3D_OK, texture->LockRect(i, &locked, nullptr, 0));
-        for (UINT t = 0; t < desc.Width * desc.Height; ++t)
+        for (UINT t = 0; t < desc.Width * desc.Height; ++t) {
             static_cast<uint32_t*>(locked.pBits)[t] = colours[i];
+        }
         texture->UnlockRect(i);
     }
     test.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);

@@ -25,7 +25,9 @@ LoopCounts RunProgramLoop(IDirect3DDevice9* device, HWND window) {
     MSG message = {};
     for (int pass = 0; pass < 10000; ++pass) {
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) return counts;
+            if (message.message == WM_QUIT) {
+                return counts;
+            }
             TranslateMessage(&message);
             DispatchMessageA(&message);
             continue;
@@ -39,7 +41,9 @@ LoopCounts RunProgramLoop(IDirect3DDevice9* device, HWND window) {
         if (state == D3DERR_DEVICENOTRESET) {
             D3DPRESENT_PARAMETERS parameters = graphics_test::ProgramParameters(window);
             parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-            if (device->Reset(&parameters) == D3D_OK) ++counts.resets;
+            if (device->Reset(&parameters) == D3D_OK) {
+                ++counts.resets;
+            }
         }
         LARGE_INTEGER start;
         LARGE_INTEGER end;
@@ -67,8 +71,9 @@ TEST_F(HeadlessWindowTest, ProgramLoopWithTheSoftwareDevice) {
     EXPECT_EQ(counts.rendered, 2 + 1 + 2);
     EXPECT_EQ(counts.lostPasses, 3);
     EXPECT_EQ(counts.resets, 1);
-    for (double rate : counts.rates)
+    for (double rate : counts.rates) {
         EXPECT_EQ(rate, 50.0);
+    }
 
     std::vector<uint32_t> pixels;
     int width = 0;

@@ -17,7 +17,9 @@ std::vector<UINT> MessagesUntilQuit() {
     std::vector<UINT> messages;
     MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0)) {
-        if (message.message != WM_PAINT) messages.push_back(message.message);
+        if (message.message != WM_PAINT) {
+            messages.push_back(message.message);
+        }
         DispatchMessageA(&message);
     }
     return messages;

@@ -99,8 +99,9 @@ bool ParseAccelerator(const std::string& line, ACCEL* entry, std::string* proble
         {"VIRTKEY", FVIRTKEY}, {"ALT", FALT}, {"CONTROL", FCONTROL}, {"SHIFT", FSHIFT}, {"NOINVERT", FNOINVERT}};
     std::vector<std::string> fields;
     std::stringstream in(line);
-    for (std::string field; std::getline(in, field, ',');)
+    for (std::string field; std::getline(in, field, ',');) {
         fields.push_back(Trim(field));
+    }
     if (fields.size() < 3 || keys.count(fields[0]) == 0) {
         *problem = "cannot read accelerator line: " + line;
         return false;
@@ -133,9 +134,13 @@ std::map<int, std::vector<ACCEL>> ScriptAccelerators(const std::string& script, 
                 table = nullptr;
                 continue;
             }
-            if (text.empty()) continue;
+            if (text.empty()) {
+                continue;
+            }
             ACCEL entry{};
-            if (!ParseAccelerator(text, &entry, problem)) return {};
+            if (!ParseAccelerator(text, &entry, problem)) {
+                return {};
+            }
             table->push_back(entry);
             continue;
         }

@@ -134,8 +134,9 @@ TEST_P(VirtualCounter, GivesExactlyTheScriptsRate) {
     const int rate = GetParam();
     Open(rate == 0 ? "wait 5" : "rate " + std::to_string(rate) + "\nwait 5");
     MSG message = {};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessageA(&message);
+    }
     LARGE_INTEGER frequency;
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     for (int pass = 0; pass < 3; ++pass) {

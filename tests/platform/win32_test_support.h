@@ -24,8 +24,12 @@ inline std::vector<RecordedMessage>& Recorded() {
 }
 
 inline LRESULT CALLBACK RecordingWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT && message != WM_NCDESTROY) Recorded().push_back({message, wParam, lParam});
-    if (message == WM_DESTROY) PostQuitMessage(0);
+    if (message != WM_PAINT && message != WM_NCDESTROY) {
+        Recorded().push_back({message, wParam, lParam});
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -60,8 +64,12 @@ protected:
         MSG message = {};
         for (int pass = 1; pass <= kMaxPasses; ++pass) {
             if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-                if (message.message == WM_QUIT) return static_cast<int>(message.wParam);
-                if (accelerators && TranslateAcceleratorA(m_window, accelerators, &message)) continue;
+                if (message.message == WM_QUIT) {
+                    return static_cast<int>(message.wParam);
+                }
+                if (accelerators && TranslateAcceleratorA(m_window, accelerators, &message)) {
+                    continue;
+                }
                 TranslateMessage(&message);
                 DispatchMessageA(&message);
                 continue;

@@ -44,7 +44,9 @@ protected:
     int PassesUntilLaunched(int limit, double rate = kFlightRate) {
         for (int i = 1; i <= limit; ++i) {
             Pass(rate);
-            if (world->m_Launched) return i;
+            if (world->m_Launched) {
+                return i;
+            }
         }
         return -1;
     }
@@ -314,8 +316,9 @@ TEST_F(RunTest, LeftAndRightStepTheAimBetweenMinusAndPlusPointFourOnlyInSetUp) {
         world->OnEvent(kLeftEvent);
         EXPECT_FLOAT_EQ(world->m_AimAngle, expected);
     }
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         world->OnEvent(kRightEvent);
+    }
     EXPECT_FLOAT_EQ(world->m_AimAngle, 0.4f);
     EXPECT_EQ(world->m_Fan->m_Scale.x, 1.0f);
 
@@ -425,8 +428,9 @@ TEST_F(RunTest, InVentilatorModeLeftAndRightWidenTheFanAlsoDuringARun) {
     }
     EXPECT_FLOAT_EQ(widths[4], 1.5f);
     EXPECT_EQ(widths[5], widths[4]);
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 15; ++i) {
         world->OnEvent(kLeftEvent);
+    }
     EXPECT_FLOAT_EQ(world->m_Fan->m_Scale.x, 0.5f);
     EXPECT_EQ(world->m_Fan->m_Scale.y, 1.0f);
     EXPECT_EQ(world->m_AimAngle, aim);
@@ -629,10 +633,12 @@ TEST_F(RunTest, TheFirstPassWithoutAMeasuredRateMovesAndPushesNothing) {
 // Visibility of every widget and scene object.
 std::vector<bool> Visibility(cSimulation* world) {
     std::vector<bool> shown;
-    for (cObject* w : world->m_GUI->m_Widgets)
+    for (cObject* w : world->m_GUI->m_Widgets) {
         shown.push_back(w->m_Visible);
-    for (cObject* o : world->mainVP->m_Objects)
+    }
+    for (cObject* o : world->mainVP->m_Objects) {
         shown.push_back(o->m_Visible);
+    }
     return shown;
 }
 

@@ -116,7 +116,9 @@ protected:
         int differing = 0;
         for (int y = 0; y < 768; ++y) {
             for (int x = 0; x < 1024; ++x) {
-                if (x >= checkLeft && x < checkRight && y >= checkTop && y < checkBottom) continue;
+                if (x >= checkLeft && x < checkRight && y >= checkTop && y < checkBottom) {
+                    continue;
+                }
                 const size_t i = static_cast<size_t>(y) * 1024 + static_cast<size_t>(x);
                 if (arrowsOn[i] != arrowsOff[i] && ++differing <= 5) {
                     ADD_FAILURE() << "diagram pixel at " << x << "," << y << ": " << std::hex << arrowsOn[i]

@@ -31,10 +31,14 @@ cObject* Variant(cSimulation* world, int entry, int language) {
 
 bool InAnyContainer(cSimulation* world, cObject* object) {
     for (cObject* w : world->m_GUI->m_Widgets) {
-        if (w == object) return true;
+        if (w == object) {
+            return true;
+        }
     }
     for (cObject* o : world->mainVP->m_Objects) {
-        if (o == object) return true;
+        if (o == object) {
+            return true;
+        }
     }
     return false;
 }
@@ -125,21 +129,24 @@ TEST_F(WorldTest, ConstructionFillsBothContainersInTheirOrder) {
     EXPECT_EQ(SceneObject(0), Variant(world, w.m_TitleEntry, 0));
     EXPECT_EQ(SceneObject(1), Variant(world, w.m_InfoScreenEntry, 0));
     ASSERT_EQ(w.m_GridLines.size(), 37u);
-    for (size_t i = 0; i < 37; ++i)
+    for (size_t i = 0; i < 37; ++i) {
         EXPECT_EQ(SceneObject(2 + static_cast<int>(i)), w.m_GridLines[i]);
+    }
     for (int i = 0; i < 80; ++i) {
         EXPECT_EQ(SceneObject(39 + 2 * i), w.m_TrailA[i]);
         EXPECT_EQ(SceneObject(40 + 2 * i), w.m_TrailB[i]);
         EXPECT_EQ(w.m_TrailA[i]->m_Position.x, 20.0f + 40.0f * i);
     }
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(SceneObject(199 + i), w.m_Ghosts[i]);
+    }
     EXPECT_EQ(SceneObject(229), w.m_Launcher);
     EXPECT_EQ(SceneObject(230), w.m_Fan);
     EXPECT_EQ(SceneObject(231), w.m_BallA);
     EXPECT_EQ(SceneObject(232), w.m_BallB);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(SceneObject(233 + i), w.m_SpringLines[i]);
+    }
     EXPECT_EQ(w.m_Launcher->m_Position, D3DXVECTOR3(340.0f, 486.0f, 1.0f));
     EXPECT_EQ(w.m_LauncherY, 586);
     EXPECT_EQ(w.m_Fan->m_AnimationRate, 24);
@@ -149,20 +156,25 @@ TEST_F(WorldTest, ConstructionHidesTracesGridAndInfoScreenAndKeepsVariantsOutsid
     const cSimulation& w = *world;
     EXPECT_TRUE(SceneObject(w.m_TitleIndex)->m_Visible);
     EXPECT_FALSE(SceneObject(w.m_InfoScreenIndex)->m_Visible);
-    for (cLine* line : w.m_GridLines)
+    for (cLine* line : w.m_GridLines) {
         EXPECT_FALSE(line->m_Visible);
-    for (cObject2D* p : w.m_TrailA)
+    }
+    for (cObject2D* p : w.m_TrailA) {
         EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* p : w.m_TrailB)
+    }
+    for (cObject2D* p : w.m_TrailB) {
         EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* g : w.m_Ghosts)
+    }
+    for (cObject2D* g : w.m_Ghosts) {
         EXPECT_FALSE(g->m_Visible);
+    }
     for (cObject* o :
          {static_cast<cObject*>(w.m_BallA), static_cast<cObject*>(w.m_BallB), static_cast<cObject*>(w.m_Launcher)}) {
         EXPECT_TRUE(o->m_Visible);
     }
-    for (cLine* line : w.m_SpringLines)
+    for (cLine* line : w.m_SpringLines) {
         EXPECT_TRUE(line->m_Visible);
+    }
 
     struct VariantRow {
         int entry;
@@ -313,12 +325,15 @@ TEST_P(ModeReset, ShowsTheModesObjectsAndPlacesTheBalls) {
     EXPECT_EQ(w.m_TrailANext + w.m_TrailBNext + w.m_GhostNext + w.m_StepFrames, 0);
     EXPECT_EQ(w.m_TrailALastX, 1000.0f);
     EXPECT_EQ(w.m_TrailBLastY, 1000.0f);
-    for (cObject2D* p : w.m_TrailA)
+    for (cObject2D* p : w.m_TrailA) {
         EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* p : w.m_TrailB)
+    }
+    for (cObject2D* p : w.m_TrailB) {
         EXPECT_FALSE(p->m_Visible);
-    for (cObject2D* g : w.m_Ghosts)
+    }
+    for (cObject2D* g : w.m_Ghosts) {
         EXPECT_FALSE(g->m_Visible);
+    }
     EXPECT_EQ(w.m_BallA->m_Position.x, c.ballAX);
     EXPECT_EQ(w.m_BallA->m_Position.y, 70.0f);
     EXPECT_EQ(w.m_BallB->m_Position.x, c.ballBX);
@@ -330,8 +345,9 @@ TEST_P(ModeReset, ShowsTheModesObjectsAndPlacesTheBalls) {
     EXPECT_EQ(Widget(w.m_SpringSliderIndex)->m_Visible, c.springParts);
     EXPECT_TRUE(Widget(w.m_LeftButtonIndex)->m_Visible);
     EXPECT_TRUE(Widget(w.m_RightButtonIndex)->m_Visible);
-    for (cLine* line : w.m_SpringLines)
+    for (cLine* line : w.m_SpringLines) {
         EXPECT_EQ(line->m_Visible, c.springParts);
+    }
     EXPECT_EQ(w.m_VelocityArrowB->m_StartColor, w.m_ArrowColor);
     EXPECT_EQ(w.m_VelocityArrowB->m_EndColor, w.m_ArrowColor);
 }

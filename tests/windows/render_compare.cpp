@@ -87,8 +87,9 @@ bool CompareScene(const std::string& folderA, const std::string& folderB, const 
         const bool inB = !coverageB.Black(p);
         f->covered += inA ? 1 : 0;
         int difference = 0;
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             difference = std::max(difference, std::abs(a.Channel(p, c) - b.Channel(p, c)));
+        }
         f->largest = std::max(f->largest, difference);
         f->equal += difference == 0 ? 1 : 0;
         f->withinOne += difference == 1 ? 1 : 0;

@@ -36,8 +36,9 @@ IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, int width, int height, 
     }
     for (int y = 0; y < height; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
             row[x] = texel(x, y);
+        }
     }
     texture->UnlockRect(0);
     return texture;
@@ -375,7 +376,9 @@ bool CreateSceneResources(IDirect3DDevice9* device, SceneResources* r) {
 
 void ReleaseSceneResources(SceneResources* r) {
     for (IDirect3DTexture9** texture : {&r->checker, &r->disc, &r->stripes}) {
-        if (*texture) (*texture)->Release();
+        if (*texture) {
+            (*texture)->Release();
+        }
         *texture = nullptr;
     }
     delete r->font12;

@@ -89,8 +89,9 @@ std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line))
+    while (std::getline(in, line)) {
         lines.push_back(line + "\n");
+    }
     return lines;
 }
 
@@ -118,8 +119,12 @@ std::vector<std::string> StartAndEnd(const std::vector<std::string>& lines) {
         if (running && !ended && !StartsWith(line, "Focus verloren")) {
             ended = true;
         }
-        if (running && !ended) continue;
-        if (StartsWith(line, "D3DDEVCAPS_") || StartsWith(line, "D3DDEVTYPE_")) continue;
+        if (running && !ended) {
+            continue;
+        }
+        if (StartsWith(line, "D3DDEVCAPS_") || StartsWith(line, "D3DDEVTYPE_")) {
+            continue;
+        }
         if (StartsWith(line, adapter)) {
             kept.push_back(adapter + "(adapter)\n");
         } else if (StartsWith(line, destroyFailed)) {

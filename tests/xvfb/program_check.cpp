@@ -61,7 +61,9 @@ int g_failures = 0;
 void Check(bool condition, const std::string& what) {
     std::printf("%s: %s\n", condition ? "ok" : "FAILED", what.c_str());
     std::fflush(stdout);
-    if (!condition) ++g_failures;
+    if (!condition) {
+        ++g_failures;
+    }
 }
 
 bool Run(const std::string& command) {
@@ -79,7 +81,9 @@ template <typename Condition>
 bool WaitFor(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
         std::this_thread::sleep_for(kPollPause);
     }
     return true;
@@ -92,7 +96,9 @@ Window FindProgramWindow(Display* display) {
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) {
+        return 0;
+    }
     for (unsigned int i = 0; i < count && !found; ++i) {
         char* name = nullptr;
         XWindowAttributes attributes{};
@@ -104,17 +110,25 @@ Window FindProgramWindow(Display* display) {
             XFree(name);
         }
     }
-    if (children) XFree(children);
+    if (children) {
+        XFree(children);
+    }
     return found;
 }
 
 // The window's WM_CLASS as "name/class", empty without one.
 std::string WindowClass(Display* display, Window window) {
     XClassHint hint{};
-    if (!XGetClassHint(display, window, &hint)) return "";
+    if (!XGetClassHint(display, window, &hint)) {
+        return "";
+    }
     std::string both = std::string(hint.res_name ? hint.res_name : "") + "/" + (hint.res_class ? hint.res_class : "");
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
+    if (hint.res_name) {
+        XFree(hint.res_name);
+    }
+    if (hint.res_class) {
+        XFree(hint.res_class);
+    }
     return both;
 }
 
@@ -153,7 +167,9 @@ struct ClientArea {
 
 bool ClientGeometry(Display* display, Window window, ClientArea* client) {
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return false;
+    }
     client->width = attributes.width;
     client->height = attributes.height;
     return ClientOrigin(display, window, &client->x, &client->y);
@@ -240,7 +256,9 @@ double DifferentFraction(const ScreenPicture& screen, const ClientArea& client, 
 }
 
 bool TakeScreenshot(const fs::path& path, ScreenPicture* screen) {
-    if (!Run("import -window root " + path.string())) return false;
+    if (!Run("import -window root " + path.string())) {
+        return false;
+    }
     std::string error;
     return platform::win32::ReadPngFile(path.string(), &screen->pixels, &screen->width, &screen->height, &error);
 }
@@ -268,7 +286,9 @@ bool HeadlessSetupFrame(const fs::path& folder, ScreenPicture* frame) {
     fs::create_directories(folder);
     fs::create_directory_symlink(BRELK_GRAPHICS_DIR, folder / "Graphics");
     std::ofstream(folder / "setup.txt") << "wait 1\nscreenshot setup.png\nclose\n";
-    if (!Run("cd '" + folder.string() + "' && BRELK_SCRIPT=setup.txt '" BRELK_PROGRAM "'")) return false;
+    if (!Run("cd '" + folder.string() + "' && BRELK_SCRIPT=setup.txt '" BRELK_PROGRAM "'")) {
+        return false;
+    }
     std::string error;
     return platform::win32::ReadPngFile((folder / "setup.png").string(), &frame->pixels, &frame->width, &frame->height,
                                         &error);
@@ -277,7 +297,9 @@ bool HeadlessSetupFrame(const fs::path& folder, ScreenPicture* frame) {
 pid_t StartProgram(const fs::path& folder) {
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(127);
+        if (chdir(folder.c_str()) != 0) {
+            _exit(127);
+        }
         unsetenv("BRELK_SCRIPT");
         execl(BRELK_PROGRAM, BRELK_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
@@ -314,7 +336,9 @@ void AnnounceBottomPanel(Display* display, int rows, int screenWidth, int screen
 
 // The rows given with --panel, 0 without.
 int PanelRows(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--panel") == 0) return std::atoi(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--panel") == 0) {
+        return std::atoi(argv[2]);
+    }
     return 0;
 }
 
@@ -335,7 +359,9 @@ int main(int argc, char** argv) {
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     const int usableHeight = screenHeight - panelRows;
-    if (panelRows > 0) AnnounceBottomPanel(display, panelRows, screenWidth, screenHeight);
+    if (panelRows > 0) {
+        AnnounceBottomPanel(display, panelRows, screenWidth, screenHeight);
+    }
     const pid_t program = StartProgram(folder);
     Check(program > 0, "the program started");
 

@@ -45,7 +45,9 @@ int g_failures = 0;
 
 void Check(bool condition, const std::string& what) {
     std::printf("%s: %s\n", condition ? "ok" : "FAILED", what.c_str());
-    if (!condition) ++g_failures;
+    if (!condition) {
+        ++g_failures;
+    }
 }
 
 LRESULT CALLBACK CheckWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,7 +56,9 @@ LRESULT CALLBACK CheckWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             g_seen.paint = true;
             break;
         case WM_ACTIVATE:
-            if (wParam == WA_ACTIVE) g_seen.activated = true;
+            if (wParam == WA_ACTIVE) {
+                g_seen.activated = true;
+            }
             break;
         case WM_MOUSEMOVE: {
             POINT cursor = {};
@@ -73,16 +77,24 @@ LRESULT CALLBACK CheckWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             g_seen.buttonUp = true;
             break;
         case WM_KEYDOWN:
-            if (wParam == 'A') g_seen.keyDown = true;
+            if (wParam == 'A') {
+                g_seen.keyDown = true;
+            }
             break;
         case WM_KEYUP:
-            if (wParam == 'A') g_seen.keyUp = true;
+            if (wParam == 'A') {
+                g_seen.keyUp = true;
+            }
             break;
         case WM_SYSKEYDOWN:
-            if (wParam == VK_RETURN) g_seen.altReturnLeaked = true;
+            if (wParam == VK_RETURN) {
+                g_seen.altReturnLeaked = true;
+            }
             break;
         case WM_COMMAND:
-            if (LOWORD(wParam) == kAltReturnCommand) g_seen.altReturnCommand = true;
+            if (LOWORD(wParam) == kAltReturnCommand) {
+                g_seen.altReturnCommand = true;
+            }
             break;
         default:
             break;
@@ -97,12 +109,16 @@ bool PumpUntil(HWND window, HACCEL accelerators, Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     MSG message = {};
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
         if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             Sleep(5);
             continue;
         }
-        if (TranslateAcceleratorA(window, accelerators, &message)) continue;
+        if (TranslateAcceleratorA(window, accelerators, &message)) {
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -124,7 +140,9 @@ void WriteIcon() {
 }
 
 HWND OpenWindow() {
-    if (!test_window::RegisterProgramClass(CheckWndProc)) return nullptr;
+    if (!test_window::RegisterProgramClass(CheckWndProc)) {
+        return nullptr;
+    }
     return test_window::OpenProgramWindow(kClientWidth, kClientHeight);
 }
 
@@ -215,7 +233,9 @@ int main() {
 
     HWND window = OpenWindow();
     Check(window != nullptr, "window created");
-    if (!window) return 1;
+    if (!window) {
+        return 1;
+    }
     HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(4));
     Check(PumpUntil(window, accelerators, [] { return g_seen.paint; }), "WM_PAINT after showing");
 
@@ -257,7 +277,9 @@ int main() {
     ThreadPresent job{window, {}, E_FAIL};
     HANDLE thread = CreateThread(nullptr, 0, PresentFromThread, &job, 0, nullptr);
     Check(thread != nullptr && WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0, "presenting thread ran");
-    if (thread) CloseHandle(thread);
+    if (thread) {
+        CloseHandle(thread);
+    }
     Check(job.result == S_OK, "Present from another thread");
     CheckScreen((folder / "thread.png").string(), origin,
                 {{{1, 1}, kOtherColour}, {{kClientWidth - 2, kClientHeight - 2}, kOtherColour}});

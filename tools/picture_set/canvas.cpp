@@ -40,8 +40,12 @@ Canvas::Canvas(int width, int height) : m_width(width), m_height(height) {
 }
 
 Canvas::~Canvas() {
-    if (m_cr != nullptr) cairo_destroy(m_cr);
-    if (m_surface != nullptr) cairo_surface_destroy(m_surface);
+    if (m_cr != nullptr) {
+        cairo_destroy(m_cr);
+    }
+    if (m_surface != nullptr) {
+        cairo_surface_destroy(m_surface);
+    }
 }
 
 Canvas::Canvas(Canvas&& other) noexcept
@@ -51,9 +55,15 @@ Canvas::Canvas(Canvas&& other) noexcept
       m_height(other.m_height) {}
 
 Canvas& Canvas::operator=(Canvas&& other) noexcept {
-    if (this == &other) return *this;
-    if (m_cr != nullptr) cairo_destroy(m_cr);
-    if (m_surface != nullptr) cairo_surface_destroy(m_surface);
+    if (this == &other) {
+        return *this;
+    }
+    if (m_cr != nullptr) {
+        cairo_destroy(m_cr);
+    }
+    if (m_surface != nullptr) {
+        cairo_surface_destroy(m_surface);
+    }
     m_surface = std::exchange(other.m_surface, nullptr);
     m_cr = std::exchange(other.m_cr, nullptr);
     m_width = other.m_width;
@@ -68,7 +78,9 @@ bool Canvas::Ok() const {
 
 std::vector<uint8_t> Canvas::StraightRgba() const {
     std::vector<uint8_t> rgba(static_cast<size_t>(m_width) * m_height * 4);
-    if (!Ok()) return rgba;
+    if (!Ok()) {
+        return rgba;
+    }
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     const int stride = cairo_image_surface_get_stride(m_surface);
@@ -92,15 +104,21 @@ std::vector<uint8_t> Canvas::StraightRgba() const {
 }
 
 void ExtendColourIntoClearRing(int width, int height, std::vector<uint8_t>* rgba) {
-    if (width < 3 || height < 3 || rgba->size() != static_cast<size_t>(width) * height * 4) return;
+    if (width < 3 || height < 3 || rgba->size() != static_cast<size_t>(width) * height * 4) {
+        return;
+    }
     auto at = [&](int x, int y) { return &(*rgba)[(static_cast<size_t>(y) * width + x) * 4]; };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool ring = x == 0 || y == 0 || x == width - 1 || y == height - 1;
             uint8_t* pixel = at(x, y);
-            if (!ring || pixel[3] != 0) continue;
+            if (!ring || pixel[3] != 0) {
+                continue;
+            }
             const uint8_t* inner = at(std::clamp(x, 1, width - 2), std::clamp(y, 1, height - 2));
-            if (inner[3] == 0) continue;
+            if (inner[3] == 0) {
+                continue;
+            }
             pixel[0] = inner[0];
             pixel[1] = inner[1];
             pixel[2] = inner[2];
@@ -155,7 +173,9 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::string& markup, const TextStyle&
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
     }
     pango_layout_set_alignment(layout, style.align);
-    if (style.lineSpacing > 0.0) pango_layout_set_line_spacing(layout, static_cast<float>(style.lineSpacing));
+    if (style.lineSpacing > 0.0) {
+        pango_layout_set_line_spacing(layout, static_cast<float>(style.lineSpacing));
+    }
     pango_layout_set_markup(layout, markup.c_str(), -1);
     return layout;
 }
@@ -217,8 +237,12 @@ bool CheckTextFonts(std::string* found) {
         PangoFontDescription* got = pango_font_describe(font);
         const char* family = pango_font_description_get_family(got);
         const std::string name = family != nullptr ? family : "";
-        if (name != kFamily) ok = false;
-        if (!found->empty()) *found += ", ";
+        if (name != kFamily) {
+            ok = false;
+        }
+        if (!found->empty()) {
+            *found += ", ";
+        }
         *found += name + (bold ? " Bold" : "");
         pango_font_description_free(got);
         g_object_unref(font);

@@ -105,13 +105,19 @@ double LayOutSheet(cairo_t* cr, const std::vector<SheetGroup>& groups, const std
     heading.pixels = 16.0;
     heading.color = kLabelYellow;
     double y = kGap;
-    if (draw) DrawText(cr, kGap, y, "Brelk picture set", heading);
+    if (draw) {
+        DrawText(cr, kGap, y, "Brelk picture set", heading);
+    }
     y += kHeadingHeight;
     for (const SheetGroup& group : groups) {
-        if (draw) DrawText(cr, kGap, y, group.heading, heading);
+        if (draw) {
+            DrawText(cr, kGap, y, group.heading, heading);
+        }
         y = RowLayout(group.items, y + kHeadingHeight - 4.0, draw, cr);
     }
-    if (draw) DrawText(cr, kGap, y, "Bitmap fonts (Arial12.FNT, Arial14B.FNT), set from the glyph table", heading);
+    if (draw) {
+        DrawText(cr, kGap, y, "Bitmap fonts (Arial12.FNT, Arial14B.FNT), set from the glyph table", heading);
+    }
     y += kHeadingHeight;
     // The program's own Turkish bytes: EC, F2 and CC show as ı, ğ and İ.
     const std::string firstLine = "Geschwindigkeit  K\xFCtle  H\xECz  Gr\xF6\xDF\x65";

@@ -46,7 +46,9 @@ bool FindFontFile(const std::string& pattern, std::string* path, std::string* er
     const bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
                        FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch;
     const std::string familyName = found ? reinterpret_cast<const char*>(family) : "";
-    if (found) *path = reinterpret_cast<const char*>(file);
+    if (found) {
+        *path = reinterpret_cast<const char*>(file);
+    }
     FcPatternDestroy(match);
     if (!found || familyName != "Liberation Sans") {
         *error = pattern + " resolves to \"" + familyName + "\"; install fonts-liberation2";
@@ -56,8 +58,9 @@ bool FindFontFile(const std::string& pattern, std::string* path, std::string* er
 }
 
 void PutU32(std::vector<uint8_t>* out, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
 }
 
 void PutFloat(std::vector<uint8_t>* out, float value) {
@@ -77,8 +80,12 @@ struct RenderedGlyph {
 };
 
 bool RenderGlyph(FT_Face face, uint32_t character, RenderedGlyph* glyph) {
-    if (character == 0 || FT_Get_Char_Index(face, character) == 0) return true;
-    if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0) return false;
+    if (character == 0 || FT_Get_Char_Index(face, character) == 0) {
+        return true;
+    }
+    if (FT_Load_Char(face, character, FT_LOAD_RENDER) != 0) {
+        return false;
+    }
     const FT_GlyphSlot slot = face->glyph;
     glyph->empty = false;
     glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -96,8 +103,9 @@ bool RenderGlyph(FT_Face face, uint32_t character, RenderedGlyph* glyph) {
 
 int NextPowerOfTwo(int value) {
     int result = 1;
-    while (result < value)
+    while (result < value) {
         result *= 2;
+    }
     return result;
 }
 
@@ -109,11 +117,15 @@ void PlaceCoverage(Canvas* atlas, const GlyphCell& cell, const RenderedGlyph& gl
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < glyph.rows; ++y) {
         const int cy = baselineY - glyph.top + y;
-        if (cy < 0 || cy >= cell.height) continue;  // clipped to the cell
+        if (cy < 0 || cy >= cell.height) {
+            continue;  // clipped to the cell
+        }
         auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(cell.y + cy) * stride);
         for (int x = 0; x < glyph.width; ++x) {
             const int cx = originX + glyph.left + x;
-            if (cx < 0 || cx >= cell.width) continue;
+            if (cx < 0 || cx >= cell.width) {
+                continue;
+            }
             const uint32_t a = glyph.coverage[static_cast<size_t>(y) * glyph.width + x];
             row[cell.x + cx] = (a << 24) | (a << 16) | (a << 8) | a;
         }
@@ -159,15 +171,23 @@ uint32_t CharacterForByte(int b) {
         default:
             break;
     }
-    if (b >= 0x20 && b < 0x7F) return static_cast<uint32_t>(b);
-    if (b >= 0x80 && b < 0xA0) return kCp1252High[static_cast<size_t>(b - 0x80)];
-    if (b >= 0xA0 && b <= 0xFF) return static_cast<uint32_t>(b);  // Latin-1 part of Windows-1252
-    return 0;                                                     // 0x7F and control bytes
+    if (b >= 0x20 && b < 0x7F) {
+        return static_cast<uint32_t>(b);
+    }
+    if (b >= 0x80 && b < 0xA0) {
+        return kCp1252High[static_cast<size_t>(b - 0x80)];
+    }
+    if (b >= 0xA0 && b <= 0xFF) {
+        return static_cast<uint32_t>(b);  // Latin-1 part of Windows-1252
+    }
+    return 0;  // 0x7F and control bytes
 }
 
 bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
     std::string path;
-    if (!FindFontFile(recipe.fontconfigPattern, &path, error)) return false;
+    if (!FindFontFile(recipe.fontconfigPattern, &path, error)) {
+        return false;
+    }
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         *error = "FreeType could not start";
@@ -176,7 +196,9 @@ bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
     FT_Face face = nullptr;
     if (FT_New_Face(library, path.c_str(), 0, &face) != 0 ||
         FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(recipe.points * 64.0), kDotsPerInch, kDotsPerInch) != 0) {
-        if (face != nullptr) FT_Done_Face(face);
+        if (face != nullptr) {
+            FT_Done_Face(face);
+        }
         FT_Done_FreeType(library);
         *error = "FreeType cannot open " + path;
         return false;
@@ -221,11 +243,15 @@ bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
     font->padding = recipe.padding;
     for (int i = 0; i < kGlyphCount; ++i) {
         const RenderedGlyph& glyph = glyphs[static_cast<size_t>(i)];
-        if (!glyph.empty) PlaceCoverage(&font->atlas, font->cells[static_cast<size_t>(i)], glyph, pad, pad + ascender);
+        if (!glyph.empty) {
+            PlaceCoverage(&font->atlas, font->cells[static_cast<size_t>(i)], glyph, pad, pad + ascender);
+        }
     }
 
     std::vector<uint8_t> png;
-    if (!EncodePng(kAtlasWidth, atlasHeight, font->atlas.StraightRgba(), &png, error)) return false;
+    if (!EncodePng(kAtlasWidth, atlasHeight, font->atlas.StraightRgba(), &png, error)) {
+        return false;
+    }
     font->fileBytes = FileBytes(recipe, atlasHeight, *font, png);
     return true;
 }
@@ -233,7 +259,9 @@ bool BuildFont(const FontRecipe& recipe, BuiltFont* font, std::string* error) {
 void DrawFontLine(cairo_t* cr, const BuiltFont& font, double x, double y, const std::string& bytes, uint32_t color) {
     double pen = x - font.padding;
     for (unsigned char byte : bytes) {
-        if (byte < kFirstGlyphByte) continue;
+        if (byte < kFirstGlyphByte) {
+            continue;
+        }
         const GlyphCell& cell = font.cells[static_cast<size_t>(byte - kFirstGlyphByte)];
         if (byte != ' ') {
             cairo_save(cr);

@@ -60,8 +60,12 @@ bool Quantise(int size, const std::vector<uint8_t>& rgba, Quantised* out, std::s
             out->palette[i] = palette->entries[i];
         }
     }
-    if (result) liq_result_destroy(result);
-    if (image) liq_image_destroy(image);
+    if (result) {
+        liq_result_destroy(result);
+    }
+    if (image) {
+        liq_image_destroy(image);
+    }
     liq_attr_destroy(attr);
     if (!ok) {
         *error = "libimagequant could not reduce the icon to 256 colours";

@@ -24,7 +24,9 @@ void FlushNothing(png_structp) {}
 // Runs the libpng calls; libpng reports errors by longjmp, so no object with
 // a destructor lives in this frame.
 bool WritePngRows(png_structp png, png_infop info, int width, int height, png_bytep* rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, kPngCompression);
@@ -56,7 +58,9 @@ bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vec
     png_set_write_fn(writer, png, AppendPngBytes, FlushNothing);
     const bool ok = WritePngRows(writer, info, width, height, rows.data());
     png_destroy_write_struct(&writer, &info);
-    if (!ok) *error = "libpng failed to encode";
+    if (!ok) {
+        *error = "libpng failed to encode";
+    }
     return ok;
 }
 
@@ -117,17 +121,22 @@ bool EncodeJpeg(int width, int height, const std::vector<uint8_t>& rgba, int qua
         rgb[i * 3 + 2] = rgba[i * 4 + 2];
     }
     std::vector<JSAMPROW> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height; ++y) {
         rows[static_cast<size_t>(y)] = &rgb[static_cast<size_t>(y) * width * 3];
+    }
 
     jpeg_compress_struct compressor{};
     JpegErrorManager errors{};
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     const bool ok = CompressRows(&compressor, &errors, &buffer, &size, width, height, quality, rows.data());
-    if (ok && buffer != nullptr) jpeg->assign(buffer, buffer + size);
+    if (ok && buffer != nullptr) {
+        jpeg->assign(buffer, buffer + size);
+    }
     free(buffer);
-    if (!ok) *error = "libjpeg failed to encode";
+    if (!ok) {
+        *error = "libjpeg failed to encode";
+    }
     return ok;
 }
 

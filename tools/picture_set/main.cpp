@@ -117,8 +117,9 @@ int main(int argc, char** argv) {
     written.insert("brelk_icon.png");
 
     std::vector<const BuiltFont*> fontList;
-    for (const BuiltFont& font : fonts)
+    for (const BuiltFont& font : fonts) {
         fontList.push_back(&font);
+    }
     if (!WriteCanvas(DrawContactSheet(pictures, fontList), FileKind::Png, assets / "contact_sheet.png", &error)) {
         std::fprintf(stderr, "picture_set: %s\n", error.c_str());
         return 1;

@@ -11,7 +11,9 @@ namespace {
 
 const Canvas* Find(const PictureList& pictures, const std::string& base, int frame) {
     for (const Picture& picture : pictures) {
-        if (picture.baseName == base && picture.frame == frame) return &picture.canvas;
+        if (picture.baseName == base && picture.frame == frame) {
+            return &picture.canvas;
+        }
     }
     return nullptr;
 }
@@ -19,7 +21,9 @@ const Canvas* Find(const PictureList& pictures, const std::string& base, int fra
 void Place(cairo_t* cr, const PictureList& pictures, const std::string& base, int frame, double x, double y,
            double sx = 1.0, double sy = 1.0) {
     const Canvas* canvas = Find(pictures, base, frame);
-    if (canvas == nullptr) return;
+    if (canvas == nullptr) {
+        return;
+    }
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, sx, sy);
@@ -54,7 +58,9 @@ void Spring(cairo_t* cr, double lx, double ly, double s, double l) {
 void Slider(cairo_t* cr, const PictureList& pictures, const std::string& base, double x, double y, double offset,
             bool vertical) {
     const Canvas* knob = Find(pictures, base, 0);
-    if (knob == nullptr) return;
+    if (knob == nullptr) {
+        return;
+    }
     const double w = knob->Width();
     const double h = knob->Height();
     if (vertical) {

@@ -198,8 +198,9 @@ Canvas DrawFan(int frame) {
         blades[static_cast<size_t>(i)] = {angle, std::sin(angle)};
     }
     std::sort(blades.begin(), blades.end(), [](const Blade& a, const Blade& b) { return a.depth < b.depth; });
-    for (const Blade& blade : blades)
+    for (const Blade& blade : blades) {
         DrawFanBlade(cr, hubX, hubY, blade);
+    }
     cairo_arc(cr, hubX, hubY, 5.0, 0.0, 2.0 * M_PI);
     SetColor(cr, 0xFF1B3558);
     cairo_fill(cr);
@@ -239,8 +240,9 @@ void AddScenePictures(PictureList* list) {
     AddPicture(list, "KugelTrans", 0, FileKind::Png, DrawBallPicture(kGhostAlpha));
     AddPicture(list, "Point", 0, FileKind::Png, DrawPoint());
     AddPicture(list, "Abschuss", 0, FileKind::Png, DrawLauncher());
-    for (int frame = 0; frame < kFanFrames; ++frame)
+    for (int frame = 0; frame < kFanFrames; ++frame) {
         AddPicture(list, "Vent", frame, FileKind::Png, DrawFan(frame));
+    }
 }
 
 Canvas DrawIcon(int size) {

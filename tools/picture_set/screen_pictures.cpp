@@ -96,7 +96,9 @@ ColumnStyle StyleForSize(double pixels) {
 }
 
 std::string ItemMarkup(const InfoItem& item) {
-    if (item.lead.empty()) return Escape(item.text);
+    if (item.lead.empty()) {
+        return Escape(item.text);
+    }
     return "<b>" + Escape(item.lead) + "</b> " + Escape(item.text);
 }
 
@@ -215,7 +217,9 @@ InfoLayout LayOutInfo(cairo_t* cr, const LanguageTexts& texts, const ColumnStyle
     heading.color = kNavyDark;
     double y = 16.0;
     const TextSize headingSize = MeasureText(cr, Escape(texts.infoHeading), heading);
-    if (draw) DrawText(cr, leftX, y, Escape(texts.infoHeading), heading);
+    if (draw) {
+        DrawText(cr, leftX, y, Escape(texts.infoHeading), heading);
+    }
     y += headingSize.height + 4.0;
 
     TextStyle intro;
@@ -223,7 +227,9 @@ InfoLayout LayOutInfo(cairo_t* cr, const LanguageTexts& texts, const ColumnStyle
     intro.color = 0xFF202020;
     intro.wrapWidth = static_cast<int>(kInfoWidth - 2.0 * kMargin);
     const TextSize introSize = MeasureText(cr, Escape(texts.intro), intro);
-    if (draw) DrawText(cr, leftX, y, Escape(texts.intro), intro);
+    if (draw) {
+        DrawText(cr, leftX, y, Escape(texts.intro), intro);
+    }
     y += introSize.height + style.sectionGap;
     layout.introBottom = y;
 
