@@ -46,6 +46,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
+from pace import renderer_seconds
+
 PICTURE_WIDTH = 1024
 PICTURE_HEIGHT = 768
 # Places in the program's 1024 x 768 picture.
@@ -451,43 +453,6 @@ def check_loading(driver, base):
     check("Not Found" in line, "the failed load gives no reason: %r" % line)
     check(element_on_screen(driver, "loading-line"), "the line of the failed load is not on the screen")
     say("loading: a refused picture set says %r" % line)
-
-
-def renderer_processes(driver):
-    """The browser's renderer processes, found below chromedriver."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            stat = pathlib.Path("/proc", entry, "stat").read_text()
-        except OSError:
-            continue
-        parent = int(stat[stat.rindex(")") + 2:].split()[1])
-        children.setdefault(parent, []).append(int(entry))
-    found, todo = [], [driver.service.process.pid]
-    while todo:
-        pid = todo.pop()
-        todo += children.get(pid, [])
-        try:
-            if b"--type=renderer" in pathlib.Path("/proc", str(pid), "cmdline").read_bytes():
-                found.append(pid)
-        except OSError:
-            pass
-    return found
-
-
-def renderer_seconds(driver):
-    """Processor time (user and system) the renderers have used so far."""
-    ticks = 0
-    for pid in renderer_processes(driver):
-        try:
-            stat = pathlib.Path("/proc", str(pid), "stat").read_text()
-        except OSError:
-            continue
-        fields = stat[stat.rindex(")") + 2:].split()
-        ticks += int(fields[11]) + int(fields[12])
-    return ticks / float(os.sysconf("SC_CLK_TCK"))
 
 
 def check_pace(driver):
