@@ -1,24 +1,26 @@
 #!/usr/bin/python3
 """The browser build in headless Chromium, driven through chromedriver.
 
-Serves the built site from a local server and opens the program's page.
-While the picture set is held back, the loading panel shows its bar and line
-in the browser's language; a picture set that cannot be had makes the panel
-say so. The first frame the page shows must match the Linux build's first
-frame of the same program on the scripted headless window layer, and so must
-the info screen (a JPEG picture) after a click on Info. On the idle set-up
-screen the page presents at the display's rate; its passes and the renderer
-process's processor time per second are printed. Fingers (the DevTools
-protocol's touch events) drag the speed slider's knob and the spring's knob,
-a second finger is ignored, and a tap on a language's label switches the texts
-(at a smaller, scaled-down window). Then Start makes ball A move (two
-screenshots), a lost focus stops the rendering until the focus is back, End
-ends the program and the page says so in the language shown, the page's
-Log.txt link downloads the log with the start-up and shutdown lines, and the
-page's button starts the program again in that language. An address with
-?lang=tr starts in Turkish, and the one-file page opened from a file://
-address shows the same first frame as the served page. While the run goes on,
-the program's own pass rate (g_frameRate) is read inside the page and printed.
+Serves the built site from a local server and opens the program's page. While
+the picture set is held back, the loading panel shows its bar and line in the
+browser's language (German, English or Turkish, German for others); a picture
+set that cannot be had makes the panel say so, with the reason. The first
+frame the page shows must match the Linux build's first frame of the same
+program on the scripted headless window layer, and so must the info screen (a
+JPEG picture) after a click on Info. On the idle set-up screen the page
+presents at the display's rate; its passes and the renderer process's
+processor time per second are printed. Fingers (the DevTools protocol's touch
+events) drag the speed slider's knob and the spring's knob, a second finger is
+ignored, the page neither scrolls nor zooms, and a tap on a language's label
+switches the texts (at a smaller, scaled-down window). Then Start makes ball A
+move (two pictures), a lost focus stops the rendering until the focus is back,
+and so does a page hidden behind another tab until it is shown again, End ends
+the program and the page says so in the language shown, the page's Log.txt
+link downloads the log with the start-up and shutdown lines, and the page's
+button starts the program again in that language. An address with ?lang=tr
+starts in Turkish, and the one-file page opened from a file:// address shows
+the same first frame as the served page. While the run goes on, the program's
+own pass rate (g_frameRate) is read inside the page and printed.
 
 Usage: page_test.py --site DIR --single-file FILE --linux-program EXE
                     --graphics DIR --work DIR
@@ -97,13 +99,21 @@ RESTART_TEXT = {"de": "Neu starten", "en": "Start again", "tr": "Yeniden ba\u015
 # The browser's language: the page's own texts are German, and the end line
 # must follow the program's language, not the page's.
 BROWSER_LANGUAGE = "de-DE"
+# The browser's languages (Accept-Language) and the page's language for them:
+# the first the program has, German when it has none. The browser's own
+# comes first, and the test goes on in it.
+LOADING_LANGUAGES = [(BROWSER_LANGUAGE, "de"), ("en-GB,en", "en"), ("tr-TR,tr", "tr"), ("fr-FR,nl,en-US", "en"),
+                     ("fr-FR,nl", "de")]
 FOCUS_LOST_LINE = "Focus verloren"
 # Rendering frames of the page that an inactive program must let pass without
 # presenting anything.
 IDLE_PAGE_FRAMES = 10
 WAIT_SECONDS = 60
-# Passes between the two screenshots of a run, one rate sample each: at the
-# display's pace ball A crosses the field in about a second.
+# Pictures kept after Start, the first and last compared: at the display's
+# pace ball A crosses the field in about a second, some sixty passes. The
+# pointer's look on Start may change the first ones before the run.
+RUN_PICTURES = 8
+# Samples of the program's own rate during the run, one a pass.
 RATE_SAMPLES = 10
 # The idle set-up screen's pace: measured over this long, the page presents
 # at most slightly more often than the page gets animation frames, and not
@@ -113,17 +123,27 @@ PACE_MOST = 1.1
 PACE_LEAST = 0.3
 
 # Installed before the page's own scripts: keeps a copy of the first picture
-# put on a canvas, and the canvas the pictures go to.
+# put on a canvas, the canvas the pictures go to, copies of the next `keep`
+# pictures put (taken at the program's own passes, so that no screenshot's
+# delay comes between them), and the program's presented pictures at each
+# change of the page's visibility (noted before the program hears of it).
 FRAME_HOOK = """
-window.brelkTest = { first: null, picture: null };
 const brelkPut = CanvasRenderingContext2D.prototype.putImageData;
+window.brelkTest = { first: null, picture: null, keep: 0, kept: [], visibility: [], put: brelkPut };
 CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
   if (window.brelkTest.first === null) {
     window.brelkTest.first = new ImageData(new Uint8ClampedArray(image.data), image.width, image.height);
   }
+  if (window.brelkTest.keep > 0) {
+    window.brelkTest.keep--;
+    window.brelkTest.kept.push(new ImageData(new Uint8ClampedArray(image.data), image.width, image.height));
+  }
   window.brelkTest.picture = this.canvas;
   return brelkPut.call(this, image, ...rest);
 };
+document.addEventListener('visibilitychange', function () {
+  window.brelkTest.visibility.push([document.visibilityState, (window.Module && Module.brelkPresents) || 0]);
+});
 """
 
 
@@ -263,15 +283,20 @@ def image_from_data_url(url):
     return Image.open(io.BytesIO(base64.b64decode(url.split(",", 1)[1]))).convert("RGB")
 
 
-def first_page_frame(driver):
+def image_data_picture(driver, expression):
+    """An ImageData the page keeps (a JavaScript expression) as a picture."""
     url = driver.execute_script("""
-        const first = window.brelkTest.first;
+        const image = %s;
         const canvas = document.createElement('canvas');
-        canvas.width = first.width;
-        canvas.height = first.height;
-        canvas.getContext('2d').putImageData(first, 0, 0);
-        return canvas.toDataURL('image/png');""")
+        canvas.width = image.width;
+        canvas.height = image.height;
+        window.brelkTest.put.call(canvas.getContext('2d'), image, 0, 0);
+        return canvas.toDataURL('image/png');""" % expression)
     return image_from_data_url(url)
+
+
+def first_page_frame(driver):
+    return image_data_picture(driver, "window.brelkTest.first")
 
 
 def picture(driver):
@@ -425,34 +450,50 @@ def element_on_screen(driver, element_id):
                r.right <= window.innerWidth && r.bottom <= window.innerHeight;""", element_id)
 
 
-def check_loading(driver, base):
-    """The loading panel while the picture set is held back, at two window
-    sizes, and the failure line when the server refuses it."""
-    language = browser_language(driver)
-    SiteHandler.data_gate.clear()
-    driver.get(base + "index.html")
-    for size in (SMALL_WINDOW, FULL_WINDOW):
-        resize_window(driver, size)
-        wait_for(driver, lambda: text_of(driver, "loading-line") == LOADING_TEXT[language],
-                 "the loading line in the browser's language (%s)" % language)
-        check(element_on_screen(driver, "loading-bar") and element_on_screen(driver, "loading-line"),
-              "the loading bar or line is not on the screen in a %d x %d window" % size)
-    check(presents(driver) == 0, "the program ran before its pictures came")
-    SiteHandler.data_gate.set()
-    wait_for(driver, lambda: not element_on_screen(driver, "loading"), "the loading panel to give way")
-    say("loading: bar and line (%s) shown while the picture set was held back" % language)
+def set_browser_language(driver, languages):
+    """The browser's languages (an Accept-Language list) for the next load."""
+    agent = driver.execute_script("return navigator.userAgent")
+    driver.execute_cdp_cmd("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": languages})
 
-    SiteHandler.refuse_data = True
-    try:
+
+def check_loading(driver, base):
+    """The loading panel while the picture set is held back, and the line of
+    a failed load with its reason when the server refuses it, in the page's
+    language for each of the browser's languages; the panel at two window
+    sizes."""
+    for languages, language in LOADING_LANGUAGES:
+        set_browser_language(driver, languages)
+        SiteHandler.data_gate.clear()
         driver.get(base + "index.html")
-        wait_for(driver, lambda: text_of(driver, "loading-line").startswith(FAILED_TEXT[language]),
-                 "the line of the failed load")
-    finally:
-        SiteHandler.refuse_data = False
-    line = text_of(driver, "loading-line")
-    check("Not Found" in line, "the failed load gives no reason: %r" % line)
-    check(element_on_screen(driver, "loading-line"), "the line of the failed load is not on the screen")
-    say("loading: a refused picture set says %r" % line)
+        check(browser_language(driver) == language,
+              "the browser's languages %s are not %s" % (driver.execute_script("return navigator.languages"), languages))
+        sizes = (SMALL_WINDOW, FULL_WINDOW) if languages == BROWSER_LANGUAGE else (FULL_WINDOW,)
+        for size in sizes:
+            resize_window(driver, size)
+            wait_for(driver, lambda: text_of(driver, "loading-line") == LOADING_TEXT[language],
+                     "the loading line in the browser's language (%s, from %s)" % (language, languages))
+            check(element_on_screen(driver, "loading-bar") and element_on_screen(driver, "loading-line"),
+                  "the loading bar or line is not on the screen in a %d x %d window" % size)
+        check(driver.execute_script("return document.documentElement.lang") == language,
+              "the page's language is not %s" % language)
+        check(presents(driver) == 0, "the program ran before its pictures came")
+        SiteHandler.data_gate.set()
+        wait_for(driver, lambda: not element_on_screen(driver, "loading"), "the loading panel to give way")
+        say("loading: bar and line in %s (browser: %s) shown while the picture set was held back"
+            % (language, languages))
+
+        SiteHandler.refuse_data = True
+        try:
+            driver.get(base + "index.html")
+            wait_for(driver, lambda: text_of(driver, "loading-line").startswith(FAILED_TEXT[language]),
+                     "the line of the failed load in %s" % language)
+        finally:
+            SiteHandler.refuse_data = False
+        line = text_of(driver, "loading-line")
+        check("Not Found" in line, "the failed load gives no reason: %r" % line)
+        check(element_on_screen(driver, "loading-line"), "the line of the failed load is not on the screen")
+        say("loading: a refused picture set says %r" % line)
+    set_browser_language(driver, BROWSER_LANGUAGE)
 
 
 def check_pace(driver):
@@ -490,6 +531,13 @@ def check_touch(driver):
             check(abs(moved[axis] - start[axis] - drag) <= 3, "the finger did not drag the %s knob" % what)
             check(abs(moved[1 - axis] - start[1 - axis]) <= 3, "the %s knob left its track" % what)
     check(abs(ball_a_column(after) - ball_a_column(before)) < 1.0, "the second finger started the run")
+    # The page neither scrolled nor zoomed under the fingers.
+    touch_action, scroll_x, scroll_y, zoom = driver.execute_script("""
+        return [getComputedStyle(document.getElementById('canvas')).touchAction, window.scrollX, window.scrollY,
+                window.visualViewport.scale];""")
+    check(touch_action == "none", "the canvas lets a finger scroll or zoom the page (touch-action %s)" % touch_action)
+    check(scroll_x == 0 and scroll_y == 0 and zoom == 1, "the page moved under the fingers (scrolled to %s, %s, zoom %s)"
+          % (scroll_x, scroll_y, zoom))
 
     resize_window(driver, SMALL_WINDOW)
     width = driver.execute_script("return document.getElementById('canvas').getBoundingClientRect().width")
@@ -550,6 +598,23 @@ def check_focus(driver):
     say("focus: lost and regained; no pictures while it was away")
 
 
+def check_hidden(driver):
+    """While another tab is in front the page is hidden: the program presents
+    nothing (one picture already on its way aside); shown again, it renders."""
+    page = driver.current_window_handle
+    driver.execute_script("window.brelkTest.visibility = []")
+    driver.switch_to.new_window("tab")
+    driver.execute_async_script(AFTER_ANIMATION_FRAMES, IDLE_PAGE_FRAMES)
+    driver.close()
+    driver.switch_to.window(page)
+    wait_for_presents(driver, 5, "passes after the page was shown again")
+    changes = driver.execute_script("return window.brelkTest.visibility")
+    check([state for state, _ in changes][:2] == ["hidden", "visible"], "the page's visibility went %s" % changes)
+    hidden_presents = changes[1][1] - changes[0][1]
+    say("hidden: %d pictures presented while another tab was in front" % hidden_presents)
+    check(hidden_presents <= 1, "the program presented %d pictures while the page was hidden" % hidden_presents)
+
+
 def resize_window(driver, size):
     driver.set_window_size(*size)
     wait_for(driver, lambda: driver.execute_script("return window.innerWidth") <= size[0], "the window to resize")
@@ -592,22 +657,28 @@ def check_log(driver, downloads):
 
 
 def check_run(driver):
-    """Start makes ball A move; the program's own rate is printed."""
-    before = canvas_screenshot(driver)
+    """Start makes ball A move: the pictures of the program's first passes
+    after the click show it further right pass by pass. The program's own
+    rate is printed."""
+    before = picture(driver)
     before.save(os.path.join(driver.brelk_work, "page_before_start.png"))
+    start_x = ball_a_column(before)
+    driver.execute_script("window.brelkTest.kept = []; window.brelkTest.keep = arguments[0];", RUN_PICTURES)
     click_picture(driver, START_BUTTON)
-    wait_for_presents(driver, 2, "passes after Start")
+    wait_for(driver, lambda: driver.execute_script("return window.brelkTest.kept.length") == RUN_PICTURES,
+             "the pictures of the run")
+    shots = [image_data_picture(driver, "window.brelkTest.kept[%d]" % i) for i in (0, RUN_PICTURES - 1)]
+    shots[0].save(os.path.join(driver.brelk_work, "page_running_1.png"))
+    shots[1].save(os.path.join(driver.brelk_work, "page_running_2.png"))
+    x1, x2 = ball_a_column(shots[0]), ball_a_column(shots[1])
+    say("ball A at column %.1f before Start, %.1f and %.1f in the first and last of %d pictures after it"
+        % (start_x, x1, x2, RUN_PICTURES))
+    check(x1 >= start_x - 1.0, "ball A went left after Start")
+    check(x2 > x1 + 2.0, "ball A did not move to the right after Start")
     rates = []
-    shot1 = canvas_screenshot(driver)
     while len(rates) < RATE_SAMPLES:
         wait_for_presents(driver, 1, "passes of the running scene")
         rates.append(frame_rate(driver))
-    shot2 = canvas_screenshot(driver)
-    shot1.save(os.path.join(driver.brelk_work, "page_running_1.png"))
-    shot2.save(os.path.join(driver.brelk_work, "page_running_2.png"))
-    start_x, x1, x2 = ball_a_column(before), ball_a_column(shot1), ball_a_column(shot2)
-    say("ball A at column %.1f before Start, %.1f and %.1f in the two screenshots" % (start_x, x1, x2))
-    check(x2 > x1 + 2.0, "ball A did not move to the right between the screenshots")
     say("g_frameRate in the page while running: median %.1f passes per second (%d samples, %.1f to %.1f)"
         % (statistics.median(rates), len(rates), min(rates), max(rates)))
 
@@ -650,6 +721,7 @@ def run(arguments):
         check_touch(driver)
         check_run(driver)
         check_focus(driver)
+        check_hidden(driver)
         end_program(driver, "en")
         check_log(driver, downloads)
 
