@@ -11,8 +11,6 @@
 namespace platform::graphics {
 namespace {
 
-// Workers beside the loading thread; a few suffice to stay ahead of it.
-constexpr unsigned kMaxWorkers = 7;
 // Buffers kept for the workers' next pictures.
 constexpr size_t kMaxSpareBuffers = 8;
 
@@ -20,6 +18,8 @@ unsigned WorkerCount() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return 0;  // a page without threads loads its pictures itself
 #else
+    // Workers beside the loading thread; a few suffice to stay ahead of it.
+    constexpr unsigned kMaxWorkers = 7;
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
 #endif
