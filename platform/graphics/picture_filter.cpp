@@ -124,6 +124,24 @@ bool LaneWeight(const ReducedWeight& weight) {
 
 #if defined(BRELK_PICTURE_SSE2)
 
+// The power of two all weights of an axis can be written over: the largest
+// of their shortest fractions' (16 when some weight needs all its bits).
+int CommonBits(const std::vector<Tap>& taps) {
+    int bits = 0;
+    for (const Tap& tap : taps) {
+        bits = std::max(bits, Reduced(tap.weight).bits);
+    }
+    return bits;
+}
+
+// The two passes hold 2^by and my as signed 16-bit factors and B, at most
+// 255 * 2^(bx + by), in a signed 32-bit lane.
+bool TwoPassBits(int bx, int by) {
+    constexpr int kMaxVerticalBits = 14;
+    constexpr int kMaxBits = 23;
+    return by <= kMaxVerticalBits && bx + by <= kMaxBits;
+}
+
 // u + ((l - u) * m + half) >> bits for the eight 16-bit channels of two
 // texels: (l - u, 1) pairs against (m, half) give the sum in 32-bit lanes.
 inline __m128i BlendChannelsSse2(__m128i u, __m128i l, __m128i weights, __m128i bits) {
@@ -179,6 +197,80 @@ void HalveRowSse2(const uint32_t* row0, const uint32_t* row1, UINT sourceWidth, 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), means);
     }
     HalveRowPlain(row0, row1, sourceWidth, target, x, width);
+}
+
+// The full filter in two passes on 32-bit lanes. With every weight of an
+// axis written over the same power of two, m / 2^bits, a texel's channel is
+// floor((B + 2^(bx + by - 1)) / 2^(bx + by)) for the exact integer
+// B = (2^bx - mx) * V(first) + mx * V(second), where V is the column's
+// vertical blend u * (2^by - my) + l * my: the 16-bit weights' result.
+
+// The vertical blends of four texels of two rows: (u, l - u) pairs against
+// (2^by, my).
+inline void VerticalBlendsSse2(const uint32_t* upper, const uint32_t* lower, __m128i weights, int32_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper));
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower));
+    const __m128i halves[2][2] = {{_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(l, zero)},
+                                  {_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(l, zero)}};
+    for (int i = 0; i < 2; ++i) {
+        const __m128i d = _mm_sub_epi16(halves[i][1], halves[i][0]);
+        const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi16(halves[i][0], d), weights);
+        const __m128i second = _mm_madd_epi16(_mm_unpackhi_epi16(halves[i][0], d), weights);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * i), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * i + 4), second);
+    }
+}
+
+// The low 32 bits of each lane times m (the same for signed lanes).
+inline __m128i MultiplyLanesSse2(__m128i lanes, __m128i m) {
+    const __m128i even = _mm_mul_epu32(lanes, m);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(lanes, 32), m);
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// One target row from the vertical blends of its two picture rows.
+void HorizontalBlendsSse2(const int32_t* blends, const std::vector<Tap>& columns, int bx, int by, uint32_t* target) {
+    const int k = bx + by;
+    const __m128i half = _mm_set1_epi32(k > 0 ? 1 << (k - 1) : 0);
+    const __m128i shiftX = _mm_cvtsi32_si128(bx);
+    const __m128i shift = _mm_cvtsi32_si128(k);
+    for (size_t x = 0; x < columns.size(); ++x) {
+        const Tap& column = columns[x];
+        const __m128i mx = _mm_set1_epi32(int32_t(column.weight >> (kWeightBits - bx)));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blends + 4 * size_t(column.first)));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blends + 4 * size_t(column.second)));
+        const __m128i sum = _mm_add_epi32(_mm_sll_epi32(a, shiftX), MultiplyLanesSse2(_mm_sub_epi32(b, a), mx));
+        const __m128i channels = _mm_srl_epi32(_mm_add_epi32(sum, half), shift);
+        const __m128i words = _mm_packs_epi32(channels, channels);
+        target[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    }
+}
+
+// The full filter on SSE2 lanes, each axis's weights over 2^bx and 2^by.
+void BilinearSse2(const Picture& source, const std::vector<Tap>& columns, const std::vector<Tap>& rows, int bx, int by,
+                  Picture* out) {
+    thread_local std::vector<int32_t> blends;
+    blends.resize(4 * size_t(source.width));
+    for (UINT y = 0; y < out->height; ++y) {
+        const Tap& row = rows[y];
+        const uint32_t my = uint32_t(row.weight >> (kWeightBits - by));
+        const __m128i weights = _mm_set1_epi32(int32_t(my << 16 | (uint32_t(1) << by)));
+        const uint32_t* upper = &source.texels[size_t(row.first) * source.width];
+        const uint32_t* lower = &source.texels[size_t(row.second) * source.width];
+        UINT x = 0;
+        for (; x + 4 <= source.width; x += 4) {
+            VerticalBlendsSse2(upper + x, lower + x, weights, &blends[4 * size_t(x)]);
+        }
+        for (; x < source.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                const int32_t u = int32_t(Channel(upper[x], 8 * c)), l = int32_t(Channel(lower[x], 8 * c));
+                blends[4 * size_t(x) + c] = u * (int32_t(1) << by) + (l - u) * int32_t(my);
+            }
+        }
+        HorizontalBlendsSse2(blends.data(), columns, bx, by, &out->texels[size_t(y) * out->width]);
+    }
 }
 
 #endif
@@ -323,12 +415,20 @@ FilterLanes BestFilterLanes() {
 
 void StretchPicture(const Picture& source, UINT width, UINT height, FilterLanes lanes, Picture* out) {
     Reshape(out, width, height);
+    lanes = Usable(lanes);
     const std::vector<Tap> rows = Taps(source.height, height);
     if (width == source.width) {
-        BlendRows(source, rows, Usable(lanes), out);
+        BlendRows(source, rows, lanes, out);
         return;
     }
     const std::vector<Tap> columns = Taps(source.width, width);
+#if defined(BRELK_PICTURE_SSE2)
+    const int bx = CommonBits(columns), by = CommonBits(rows);
+    if (lanes != Lanes::Plain && TwoPassBits(bx, by)) {
+        BilinearSse2(source, columns, rows, bx, by, out);
+        return;
+    }
+#endif
     for (UINT y = 0; y < height; ++y) {
         const Tap& row = rows[y];
         const uint32_t* upper = &source.texels[size_t(row.first) * source.width];

@@ -117,8 +117,13 @@ TEST(PictureFilter, VectorPathsGiveThePlainTexels) {
         const Picture source = Noise(size.width, size.height, seed++);
         const UINT width = NextPowerOfTwo(size.width);
         const UINT height = NextPowerOfTwo(size.height);
-        // Both sides, rows only (the width kept), and an odd size downwards.
-        const SizeCase targets[] = {{width, height}, {size.width, height}, {size.width, 2 * size.height + 1}};
+        // Both sides, rows only (the width kept), and odd sizes (weights
+        // that need all their bits).
+        const SizeCase targets[] = {{width, height},
+                                    {size.width, height},
+                                    {width, size.height},
+                                    {size.width, 2 * size.height + 1},
+                                    {2 * size.width + 1, height}};
         for (const SizeCase& target : targets) {
             Picture plain;
             platform::graphics::StretchPicture(source, target.width, target.height, FilterLanes::Plain, &plain);
