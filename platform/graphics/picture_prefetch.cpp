@@ -113,9 +113,10 @@ bool PicturePrefetch::Take(const std::string& name, const std::vector<uint8_t>& 
     const std::shared_ptr<Job> job = found->second;
     m_Jobs.erase(found);
     if (job->state == State::Waiting) {
-        // Not begun: the caller does it itself rather than wait for a worker.
+        // Not begun: the caller makes it itself, straight into its texture,
+        // rather than wait for a worker.
         m_Queue.erase(std::find(m_Queue.begin(), m_Queue.end(), job));
-        Run(job.get(), &lock);
+        return false;
     }
     m_Changed.wait(lock, [&] { return job->state == State::Done; });
     if (job->bytes != bytes || !job->request.SameTexels(request)) {
@@ -197,13 +198,20 @@ void PicturePrefetch::Work() {
 // Called and returning with the lock held, which it lets go while it works.
 void PicturePrefetch::Run(Job* job, std::unique_lock<std::mutex>* lock) {
     job->state = State::Working;
+    ++m_Working;
     PreparedPicture& picture = job->picture;
     picture.texels = Buffer();
     lock->unlock();
     Prepare(job);
     lock->lock();
     job->state = State::Done;
+    --m_Working;
     m_Changed.notify_all();
+}
+
+void PicturePrefetch::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    m_Changed.wait(lock, [&] { return m_Queue.empty() && m_Working == 0; });
 }
 
 // The job's bytes and picture are the calling thread's while it works.

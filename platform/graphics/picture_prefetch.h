@@ -49,11 +49,11 @@ public:
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
-    // What was made of the file name for the request, when its bytes are
-    // bytes; false when nothing was (the caller decodes them itself). A
-    // picture a worker is still on is waited for, one no worker has begun is
-    // made here. A name with nothing made for it starts the workers on the
-    // folder's other pictures that are not made or on their way.
+    // What a worker made of the file name for the request, when its bytes
+    // are bytes; false when nothing was (the caller decodes them itself). A
+    // picture a worker is on is waited for, one no worker has begun is left
+    // to the caller. A name with nothing made for it starts the workers on
+    // the folder's other pictures that are not made or on their way.
     bool Take(const std::string& name, const std::vector<uint8_t>& bytes, const TextureRequest& request,
               PreparedPicture* picture);
 
@@ -62,6 +62,9 @@ public:
 
     // Off, Take makes nothing and returns false (for tests and benchmarks).
     void SetEnabled(bool enabled);
+    // Returns once the workers have made every picture on their way (for
+    // tests).
+    void WaitUntilIdle();
 
 private:
     enum class State {
@@ -89,6 +92,7 @@ private:
     std::condition_variable m_Changed;
     bool m_Enabled = true;
     bool m_Stopping = false;
+    int m_Working = 0;     // jobs being made
     std::string m_Folder;  // the folder the jobs are from
     std::map<std::string, std::shared_ptr<Job>> m_Jobs;
     std::deque<std::shared_ptr<Job>> m_Queue;  // waiting jobs, largest file first

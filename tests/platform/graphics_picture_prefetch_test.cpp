@@ -1,5 +1,6 @@
 // Pictures decoded ahead on worker threads: what a loader takes is the
-// texture levels it would have made itself, a corrupt file gives the
+// texture levels it would have made itself (the tests wait until the workers
+// are done, so that they have made everything), a corrupt file gives the
 // decoder's error, a file changed after a worker read it or a request for
 // other texels is left to the loader, and the D3DX textures of a folder are
 // the same with and without the workers.
@@ -133,6 +134,7 @@ TEST_F(PicturePrefetchTest, TakesTheLevelsTheLoaderWouldMakeAndTheDecodersErrors
     PreparedPicture picture;
     // Nothing is made for the first picture asked for; the rest are made then.
     EXPECT_FALSE(prefetch.Take(dir.File("a.png"), Bytes(dir.File("a.png")), kSpriteRequest, &picture));
+    prefetch.WaitUntilIdle();
     for (const PictureFile& file : kPictures) {
         if (std::string(file.name) == "a.png") {
             continue;
@@ -155,6 +157,7 @@ TEST_F(PicturePrefetchTest, OtherBytesOrOtherTexelsAreLeftToTheLoader) {
     PicturePrefetch prefetch(2);
     PreparedPicture picture;
     EXPECT_FALSE(prefetch.Take(dir.File("a.png"), Bytes(dir.File("a.png")), kSpriteRequest, &picture));
+    prefetch.WaitUntilIdle();
     std::vector<uint8_t> changed = Bytes(dir.File("b.png"));
     changed.back() ^= 1;
     EXPECT_FALSE(prefetch.Take(dir.File("b.png"), changed, kSpriteRequest, &picture));
@@ -173,7 +176,14 @@ TEST_F(PicturePrefetchTest, FolderGivesTheSameTexturesWithAndWithoutWorkers) {
         alone.push_back(Loaded(file.name));
     }
     PicturePrefetch::Shared().SetEnabled(true);
+    // Some made by the workers, some left to the loader as it asks for them.
     for (size_t i = 0; i < std::size(kPictures); ++i) {
+        EXPECT_TRUE(alone[i] == Loaded(kPictures[i].name)) << kPictures[i].name;
+    }
+    // All made by the workers.
+    Loaded("a.png");
+    PicturePrefetch::Shared().WaitUntilIdle();
+    for (size_t i = 1; i < std::size(kPictures); ++i) {
         EXPECT_TRUE(alone[i] == Loaded(kPictures[i].name)) << kPictures[i].name;
     }
 }
