@@ -106,14 +106,17 @@ bool VertexCountFor(D3DPRIMITIVETYPE type, UINT primitives, uint64_t* vertices) 
     return false;
 }
 
-// Fills 32-bit pixels as fast as memset fills bytes: where wchar_t has 32
-// bits, the C library's wmemset is memset's own code for wider values.
+// Fills 32-bit pixels as fast as memset fills bytes: GNU libc's wmemset is
+// memset's own code for 32-bit values. Elsewhere (the browser build's libc
+// fills one value at a time, Windows has 16-bit wchar_t) the loop below,
+// which the compiler vectorises.
 void FillPixels(uint32_t* out, size_t count, uint32_t value) {
-    if constexpr (sizeof(wchar_t) == sizeof(uint32_t)) {
-        std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), count);
-    } else {
-        std::fill_n(out, count, value);
-    }
+#if defined(__GLIBC__)
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), count);
+#else
+    std::fill_n(out, count, value);
+#endif
 }
 
 bool SameVertex(const ClipVertex& a, const ClipVertex& b) {
