@@ -25,7 +25,9 @@ Choice& TheChoice() {
 // or has a bad line is refused with a message naming the line.
 std::unique_ptr<IBackend> ChooseBackend() {
     const char* path = std::getenv(kScriptVariable);
-    if (path == nullptr || *path == '\0') return MakeWindowBackend();
+    if (path == nullptr || *path == '\0') {
+        return MakeWindowBackend();
+    }
     Script script;
     std::string error;
     if (!LoadScriptFile(path, &script, &error)) {
@@ -40,7 +42,9 @@ std::unique_ptr<IBackend> ChooseBackend() {
 IBackend& CurrentBackend() {
     Choice& choice = TheChoice();
     std::lock_guard<std::mutex> lock(choice.mutex);
-    if (!choice.backend) choice.backend = ChooseBackend();
+    if (!choice.backend) {
+        choice.backend = ChooseBackend();
+    }
     return *choice.backend;
 }
 
@@ -65,7 +69,9 @@ void ResetWindowLayer() {
 bool UseScriptedWindowLayer(const std::string& scriptText, std::string* error) {
     ResetWindowLayer();
     win32::Script script;
-    if (!win32::ParseScript(scriptText, &script, error)) return false;
+    if (!win32::ParseScript(scriptText, &script, error)) {
+        return false;
+    }
     win32::InstallBackend(win32::MakeHeadlessBackend(std::move(script)));
     return true;
 }

@@ -64,7 +64,9 @@ public:
             EndWaits();
             return;
         }
-        if (m_next < m_script.commands.size() || !m_pending.empty()) return;
+        if (m_next < m_script.commands.size() || !m_pending.empty()) {
+            return;
+        }
         // The script is over and the program still waits: let it end rather
         // than hang a run that has no one to close it.
         InputEvent quit;
@@ -76,12 +78,16 @@ public:
     void OnSleep(DWORD milliseconds) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_counter += static_cast<int64_t>(milliseconds) * kTicksPerMillisecond;
-        if (m_started && m_minimised) Pass();
+        if (m_started && m_minimised) {
+            Pass();
+        }
     }
 
     RECT ClientRect() override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_minimised) return RECT{0, 0, 0, 0};
+        if (m_minimised) {
+            return RECT{0, 0, 0, 0};
+        }
         return RECT{0, 0, m_window.clientWidth, m_window.clientHeight};
     }
 
@@ -100,7 +106,9 @@ public:
         KeepFrame(frame);
         m_counter += m_ticksPerPass;
         ++m_presentedTotal;
-        if (m_started) Pass();
+        if (m_started) {
+            Pass();
+        }
         if (m_presentedTarget > 0 && m_presentedTotal >= m_presentedTarget) {
             m_presentedTarget = 0;
             m_started = true;
@@ -148,13 +156,17 @@ private:
             SaveScreenshot();
             return;
         }
-        if (m_passesLeft > 0) --m_passesLeft;
+        if (m_passesLeft > 0) {
+            --m_passesLeft;
+        }
     }
 
     void EndWaits() {
         m_passesLeft = 0;
         m_presentedTarget = 0;
-        if (!m_screenshotPath.empty()) SaveScreenshot();
+        if (!m_screenshotPath.empty()) {
+            SaveScreenshot();
+        }
     }
 
     void SaveScreenshot() {
@@ -252,7 +264,9 @@ private:
                 m_pending.push_back(Input(InputKind::Paint));
                 break;
             case ScriptOp::Presented:
-                if (m_presentedTotal < command.number) m_presentedTarget = command.number;
+                if (m_presentedTotal < command.number) {
+                    m_presentedTarget = command.number;
+                }
                 break;
             case ScriptOp::Quit: {
                 InputEvent quit = Input(InputKind::Quit);
@@ -272,9 +286,13 @@ private:
             m_pending.pop_front();
             return true;
         }
-        if (Waiting() || m_next < m_script.commands.size()) return false;
+        if (Waiting() || m_next < m_script.commands.size()) {
+            return false;
+        }
         // At the end of the script the window is closed, as with its close box.
-        if (m_closeSent || !m_open) return false;
+        if (m_closeSent || !m_open) {
+            return false;
+        }
         m_closeSent = true;
         *event = Input(InputKind::Close);
         return true;

@@ -119,7 +119,9 @@ std::string Lower(std::string text) {
 std::string Trim(const std::string& text) {
     const char* blanks = " \t\r\n\v\f";
     size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos) {
+        return {};
+    }
     size_t last = text.find_last_not_of(blanks);
     return text.substr(first, last - first + 1);
 }
@@ -128,14 +130,17 @@ std::vector<std::string> Words(const std::string& text) {
     std::istringstream stream(text);
     std::vector<std::string> words;
     std::string word;
-    while (stream >> word)
+    while (stream >> word) {
         words.push_back(word);
+    }
     return words;
 }
 
 // A whole word as a decimal (or 0x hexadecimal) integer.
 bool ParseInteger(const std::string& word, int64_t* value) {
-    if (word.empty()) return false;
+    if (word.empty()) {
+        return false;
+    }
     const char* begin = word.data();
     const char* end = word.data() + word.size();
     int base = 10;
@@ -151,15 +156,21 @@ bool ParseInteger(const std::string& word, int64_t* value) {
     // Unsigned digits only: from_chars would take a second minus sign.
     uint64_t magnitude = 0;
     auto result = std::from_chars(begin, end, magnitude, base);
-    if (result.ec != std::errc() || result.ptr != end) return false;
+    if (result.ec != std::errc() || result.ptr != end) {
+        return false;
+    }
     const uint64_t limit = negative ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
-    if (magnitude > limit) return false;
+    if (magnitude > limit) {
+        return false;
+    }
     *value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
     return true;
 }
 
 bool Fail(int line, const std::string& reason, std::string* error) {
-    if (error) *error = "line " + std::to_string(line) + ": " + reason;
+    if (error) {
+        *error = "line " + std::to_string(line) + ": " + reason;
+    }
     return false;
 }
 
@@ -269,22 +280,32 @@ bool ParseArguments(const std::vector<std::string>& args, ScriptCommand* command
 
 bool ParseLine(const std::string& rawLine, int line, Script* script, std::string* error) {
     std::string text = Trim(rawLine.substr(0, rawLine.find('#')));
-    if (text.empty()) return true;
+    if (text.empty()) {
+        return true;
+    }
     std::vector<std::string> words = Words(text);
-    if (words.empty()) return true;
+    if (words.empty()) {
+        return true;
+    }
     std::string name = Lower(words[0]);
     const CommandName* found = nullptr;
     for (const CommandName& candidate : kCommands) {
-        if (name == candidate.name) found = &candidate;
+        if (name == candidate.name) {
+            found = &candidate;
+        }
     }
-    if (!found) return Fail(line, "unknown command '" + words[0] + "'", error);
+    if (!found) {
+        return Fail(line, "unknown command '" + words[0] + "'", error);
+    }
 
     ScriptCommand command;
     command.op = found->op;
     command.line = line;
     if (found->op == ScriptOp::Screenshot) {
         command.path = Trim(text.substr(words[0].size()));
-        if (command.path.empty()) return Fail(line, "screenshot needs a file name", error);
+        if (command.path.empty()) {
+            return Fail(line, "screenshot needs a file name", error);
+        }
         script->commands.push_back(command);
         return true;
     }
@@ -296,7 +317,9 @@ bool ParseLine(const std::string& rawLine, int line, Script* script, std::string
                     error);
     }
     std::string reason;
-    if (!ParseArguments(args, &command, &reason)) return Fail(line, reason, error);
+    if (!ParseArguments(args, &command, &reason)) {
+        return Fail(line, reason, error);
+    }
     script->commands.push_back(command);
     return true;
 }
@@ -331,7 +354,9 @@ bool ParseScript(const std::string& text, Script* script, std::string* error) {
     int line = 0;
     while (std::getline(stream, rawLine)) {
         ++line;
-        if (!ParseLine(rawLine, line, &parsed, error)) return false;
+        if (!ParseLine(rawLine, line, &parsed, error)) {
+            return false;
+        }
     }
     *script = std::move(parsed);
     return true;
@@ -340,7 +365,9 @@ bool ParseScript(const std::string& text, Script* script, std::string* error) {
 bool LoadScriptFile(const std::string& path, Script* script, std::string* error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        if (error) *error = "cannot open the script file";
+        if (error) {
+            *error = "cannot open the script file";
+        }
         return false;
     }
     std::ostringstream contents;

@@ -58,7 +58,9 @@ public:
             return false;
         }
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (placement.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (placement.resizable) {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
         m_requested = ScreenRect{placement.clientX, placement.clientY, placement.clientWidth, placement.clientHeight};
         // No frame is known before the window is shown.
         m_fitFrame = FrameSize{};
@@ -79,7 +81,9 @@ public:
 
     void ShowWindow(bool visible) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) return;
+        if (!m_window) {
+            return;
+        }
         if (visible) {
             SDL_ShowWindow(m_window);
             FitToFrameLocked();
@@ -103,21 +107,29 @@ public:
             return;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) return;
+        if (!m_window) {
+            return;
+        }
         // SDL only reads the pixels while setting the icon.
         SDL_Surface* icon =
             SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (!icon) return;
+        if (!icon) {
+            return;
+        }
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
     }
 
     bool PollInput(InputEvent* event) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) return false;
+        if (!m_window) {
+            return false;
+        }
         SDL_Event sdlEvent;
         while (SDL_PollEvent(&sdlEvent)) {
-            if (Translate(sdlEvent, event)) return true;
+            if (Translate(sdlEvent, event)) {
+                return true;
+            }
         }
         return false;
     }
@@ -136,7 +148,9 @@ public:
 
     RECT ClientRect() override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window || m_minimised) return RECT{0, 0, 0, 0};
+        if (!m_window || m_minimised) {
+            return RECT{0, 0, 0, 0};
+        }
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(m_window, &width, &height);
@@ -156,9 +170,15 @@ public:
 
     HRESULT Present(const Frame& frame) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) return D3DERR_INVALIDCALL;
-        if (!KeepFrame(frame)) return E_OUTOFMEMORY;
-        if (m_minimised) return S_OK;
+        if (!m_window) {
+            return D3DERR_INVALIDCALL;
+        }
+        if (!KeepFrame(frame)) {
+            return E_OUTOFMEMORY;
+        }
+        if (m_minimised) {
+            return S_OK;
+        }
         return ShowFrame() ? S_OK : E_FAIL;
     }
 
@@ -178,7 +198,9 @@ public:
 
 private:
     bool StartVideo() {
-        if (m_videoStarted) return true;
+        if (m_videoStarted) {
+            return true;
+        }
         // See the note at the top: no thread-bound rendering context.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Windows delivers no moves outside the client area without capture,
@@ -205,15 +227,21 @@ private:
     // unless those drivers were asked for by name.
     static bool HasDisplay() {
         const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver) return false;
+        if (!driver) {
+            return false;
+        }
         const std::string name = driver;
-        if (name != "offscreen" && name != "dummy") return true;
+        if (name != "offscreen" && name != "dummy") {
+            return true;
+        }
         const char* requested = SDL_getenv("SDL_VIDEODRIVER");
         return requested && name == requested;
     }
 
     void StopVideo() {
-        if (!m_videoStarted) return;
+        if (!m_videoStarted) {
+            return;
+        }
         SDL_Quit();
         m_videoStarted = false;
     }
@@ -223,9 +251,13 @@ private:
     ScreenRect UsableBounds() const {
         const SDL_Point origin = {m_requested.x, m_requested.y};
         int display = SDL_GetPointDisplayIndex(&origin);
-        if (display < 0) display = 0;
+        if (display < 0) {
+            display = 0;
+        }
         SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return ScreenRect{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+            return ScreenRect{};
+        }
         return ScreenRect{usable.x, usable.y, usable.w, usable.h};
     }
 
@@ -241,9 +273,13 @@ private:
 
     // Fits the window again once its frame is known (or has changed).
     void FitToFrameLocked() {
-        if (!m_window) return;
+        if (!m_window) {
+            return;
+        }
         const FrameSize frame = WindowFrame();
-        if (frame == m_fitFrame) return;
+        if (frame == m_fitFrame) {
+            return;
+        }
         m_fitFrame = frame;
         const ScreenRect fitted = FitClientArea(m_requested, UsableBounds(), frame);
         SDL_SetWindowSize(m_window, fitted.width, fitted.height);
@@ -269,7 +305,9 @@ private:
     POINT OriginLocked() {
         int x = 0;
         int y = 0;
-        if (m_window) SDL_GetWindowPosition(m_window, &x, &y);
+        if (m_window) {
+            SDL_GetWindowPosition(m_window, &x, &y);
+        }
         return POINT{x, y};
     }
 
@@ -281,7 +319,9 @@ private:
         }
         if (!m_frame) {
             m_frame = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!m_frame) return false;
+            if (!m_frame) {
+                return false;
+            }
             // The back buffer's alpha is not transparency.
             SDL_SetSurfaceBlendMode(m_frame, SDL_BLENDMODE_NONE);
         }
@@ -295,10 +335,16 @@ private:
 
     // Shows the kept picture scaled to the whole client area.
     bool ShowFrame() {
-        if (!m_frame || !m_window) return true;
+        if (!m_frame || !m_window) {
+            return true;
+        }
         SDL_Surface* target = SDL_GetWindowSurface(m_window);
-        if (!target) return false;
-        if (!DrawFrameInto(target)) return false;
+        if (!target) {
+            return false;
+        }
+        if (!DrawFrameInto(target)) {
+            return false;
+        }
         return SDL_UpdateWindowSurface(m_window) == 0;
     }
 
@@ -311,7 +357,9 @@ private:
             return SDL_BlitSurface(m_frame, nullptr, target, nullptr) == 0;
         }
         SDL_Surface* scaled = ScaledSurface(target->w, target->h);
-        if (!scaled || SDL_SoftStretchLinear(m_frame, nullptr, scaled, nullptr) != 0) return false;
+        if (!scaled || SDL_SoftStretchLinear(m_frame, nullptr, scaled, nullptr) != 0) {
+            return false;
+        }
         return SDL_BlitSurface(scaled, nullptr, target, nullptr) == 0;
     }
 
@@ -323,7 +371,9 @@ private:
         }
         if (!m_scaled) {
             m_scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_frame->format->format);
-            if (m_scaled) SDL_SetSurfaceBlendMode(m_scaled, SDL_BLENDMODE_NONE);
+            if (m_scaled) {
+                SDL_SetSurfaceBlendMode(m_scaled, SDL_BLENDMODE_NONE);
+            }
         }
         return m_scaled;
     }
@@ -361,7 +411,9 @@ private:
                 // picture is shown again at once, scaled to the new size,
                 // even while the program renders nothing (inactive window).
                 FitToFrameLocked();
-                if (!m_minimised) ShowFrame();
+                if (!m_minimised) {
+                    ShowFrame();
+                }
                 event->kind = InputKind::Paint;
                 return true;
             case SDL_WINDOWEVENT_CLOSE:
@@ -374,7 +426,9 @@ private:
 
     bool TranslateKey(const SDL_KeyboardEvent& key, InputEvent* event) {
         KeyCode code = VirtualKeyOf(key.keysym);
-        if (code.virtualKey == 0) return false;
+        if (code.virtualKey == 0) {
+            return false;
+        }
         event->kind = key.type == SDL_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
         event->virtualKey = code.virtualKey;
         event->scanCode = code.scanCode;
@@ -387,7 +441,9 @@ private:
         *event = InputEvent{};
         switch (sdlEvent.type) {
             case SDL_MOUSEMOTION:
-                if (sdlEvent.motion.windowID != m_windowId) return false;
+                if (sdlEvent.motion.windowID != m_windowId) {
+                    return false;
+                }
                 m_cursor = POINT{sdlEvent.motion.x, sdlEvent.motion.y};
                 event->kind = InputKind::MouseMove;
                 event->x = sdlEvent.motion.x;
@@ -395,7 +451,9 @@ private:
                 return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (sdlEvent.button.windowID != m_windowId || sdlEvent.button.button != SDL_BUTTON_LEFT) return false;
+                if (sdlEvent.button.windowID != m_windowId || sdlEvent.button.button != SDL_BUTTON_LEFT) {
+                    return false;
+                }
                 m_cursor = POINT{sdlEvent.button.x, sdlEvent.button.y};
                 event->kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
                 event->x = sdlEvent.button.x;
@@ -405,10 +463,14 @@ private:
             case SDL_KEYUP:
                 // Keys reach the one window even when SDL has not been told
                 // it has the keyboard focus (0).
-                if (sdlEvent.key.windowID != m_windowId && sdlEvent.key.windowID != 0) return false;
+                if (sdlEvent.key.windowID != m_windowId && sdlEvent.key.windowID != 0) {
+                    return false;
+                }
                 return TranslateKey(sdlEvent.key, event);
             case SDL_WINDOWEVENT:
-                if (sdlEvent.window.windowID != m_windowId) return false;
+                if (sdlEvent.window.windowID != m_windowId) {
+                    return false;
+                }
                 return TranslateWindowEvent(sdlEvent.window, event);
             default:
                 return false;

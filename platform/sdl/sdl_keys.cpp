@@ -80,9 +80,15 @@ constexpr UINT kF1ScanCode = 0x3B;
 constexpr UINT kF11ScanCode = 0x57;
 
 UINT ScanCodeOfPosition(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return kLetterScanCodes[scancode - SDL_SCANCODE_A];
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return kDigitScanCodes[scancode - SDL_SCANCODE_1 + 1];
-    if (scancode == SDL_SCANCODE_0) return kDigitScanCodes[0];
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        return kLetterScanCodes[scancode - SDL_SCANCODE_A];
+    }
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+        return kDigitScanCodes[scancode - SDL_SCANCODE_1 + 1];
+    }
+    if (scancode == SDL_SCANCODE_0) {
+        return kDigitScanCodes[0];
+    }
     return 0;
 }
 

@@ -217,8 +217,13 @@ namespace platform::win32 {
 namespace {
 
 bool IsExtendedKey(const EmscriptenKeyboardEvent& key) {
-    if (key.location == kLocationRight) return true;  // right Ctrl and Alt
-    if (key.location == kLocationNumpad) return key.keyCode == VK_RETURN || key.keyCode == VK_DIVIDE;
+    // Right Ctrl and Alt.
+    if (key.location == kLocationRight) {
+        return true;
+    }
+    if (key.location == kLocationNumpad) {
+        return key.keyCode == VK_RETURN || key.keyCode == VK_DIVIDE;
+    }
     switch (key.keyCode) {
         case VK_PRIOR:
         case VK_NEXT:
@@ -261,7 +266,9 @@ public:
     }
 
     void ShowWindow(bool visible) override {
-        if (m_open) BrelkShowCanvas(visible ? 1 : 0);
+        if (m_open) {
+            BrelkShowCanvas(visible ? 1 : 0);
+        }
     }
 
     void CloseWindow() override {
@@ -273,14 +280,18 @@ public:
     void SetIconFile(const char* path) override { BrelkSetPageIcon(path); }
 
     bool PollInput(InputEvent* event) override {
-        if (m_pending.empty()) return false;
+        if (m_pending.empty()) {
+            return false;
+        }
         *event = m_pending.front();
         m_pending.pop_front();
         return true;
     }
 
     void WaitForInput() override {
-        if (!m_pending.empty()) return;
+        if (!m_pending.empty()) {
+            return;
+        }
         BrelkWaitForPage(kWaitSliceMs);
     }
 
@@ -309,7 +320,9 @@ public:
     POINT CursorScreen() override { return m_cursor; }
 
     HRESULT Present(const Frame& frame) override {
-        if (!m_open) return D3DERR_INVALIDCALL;
+        if (!m_open) {
+            return D3DERR_INVALIDCALL;
+        }
         const bool changed = ConvertFrame(frame);
         BrelkPutPicture(reinterpret_cast<const uint8_t*>(m_rgba.data()), frame.width, frame.height, changed ? 1 : 0);
         BrelkWaitForAnimationFrame();
@@ -370,7 +383,9 @@ private:
     }
 
     void StopListening() {
-        if (!m_listening) return;
+        if (!m_listening) {
+            return;
+        }
         BrelkStopListeningToPointer();
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
@@ -407,7 +422,9 @@ private:
     // The browser's key codes are the Windows virtual-key codes. The page's
     // own keys (reload, scrolling) keep working.
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void* self) {
-        if (key->keyCode == 0 || key->keyCode > 0xFE) return EM_FALSE;
+        if (key->keyCode == 0 || key->keyCode > 0xFE) {
+            return EM_FALSE;
+        }
         InputEvent event;
         event.kind = type == EMSCRIPTEN_EVENT_KEYDOWN ? InputKind::KeyDown : InputKind::KeyUp;
         event.virtualKey = static_cast<UINT>(key->keyCode);

@@ -31,7 +31,9 @@ bool FindTable(HACCEL handle, std::vector<ACCEL>* entries) {
     Tables& tables = TheTables();
     std::lock_guard<std::mutex> lock(tables.mutex);
     auto found = tables.tables.find(handle);
-    if (found == tables.tables.end()) return false;
+    if (found == tables.tables.end()) {
+        return false;
+    }
     *entries = found->second;
     return true;
 }
@@ -41,9 +43,15 @@ BYTE HeldModifiers(const MSG& message) {
     const bool system = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP;
     const bool altInMessage = system && ((static_cast<DWORD>(message.lParam) >> kContextBit) & 1) != 0;
     BYTE held = 0;
-    if (IsKeyDownNow(VK_SHIFT)) held |= FSHIFT;
-    if (IsKeyDownNow(VK_CONTROL)) held |= FCONTROL;
-    if (altInMessage || IsKeyDownNow(VK_MENU)) held |= FALT;
+    if (IsKeyDownNow(VK_SHIFT)) {
+        held |= FSHIFT;
+    }
+    if (IsKeyDownNow(VK_CONTROL)) {
+        held |= FCONTROL;
+    }
+    if (altInMessage || IsKeyDownNow(VK_MENU)) {
+        held |= FALT;
+    }
     return held;
 }
 
@@ -82,7 +90,9 @@ HACCEL WINAPI LoadAcceleratorsA(HINSTANCE hInstance, LPCSTR lpTableName) {
 }
 
 int WINAPI TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
-    if (!lpMsg) return 0;
+    if (!lpMsg) {
+        return 0;
+    }
     if (!IsWindow(hWnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -93,7 +103,9 @@ int WINAPI TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg) {
         return 0;
     }
     for (const ACCEL& entry : entries) {
-        if (!EntryMatches(entry, *lpMsg)) continue;
+        if (!EntryMatches(entry, *lpMsg)) {
+            continue;
+        }
         SendMessageA(hWnd, WM_COMMAND, MAKEWPARAM(entry.cmd, kFromAccelerator), 0);
         return 1;
     }

@@ -41,9 +41,15 @@ void InputTranslator::Reset() {
 
 WPARAM InputTranslator::MouseFlags() const {
     WPARAM flags = 0;
-    if (m_buttonHeld) flags |= MK_LBUTTON;
-    if (IsHeld(VK_SHIFT)) flags |= MK_SHIFT;
-    if (IsHeld(VK_CONTROL)) flags |= MK_CONTROL;
+    if (m_buttonHeld) {
+        flags |= MK_LBUTTON;
+    }
+    if (IsHeld(VK_SHIFT)) {
+        flags |= MK_SHIFT;
+    }
+    if (IsHeld(VK_CONTROL)) {
+        flags |= MK_CONTROL;
+    }
     return flags;
 }
 
@@ -58,10 +64,18 @@ void InputTranslator::TranslateKey(const InputEvent& event, MSG* message) {
     const bool system = (alt && !ctrl) || key == VK_F10;
 
     LPARAM lParam = kRepeatCountOne | (static_cast<LPARAM>(event.scanCode & 0xFF) << kScanCodeShift);
-    if (event.extended) lParam |= LPARAM(1) << kExtendedBit;
-    if (alt && !ctrl) lParam |= LPARAM(1) << kContextBit;
-    if (!down || wasHeld) lParam |= LPARAM(1) << kPreviousStateBit;
-    if (!down) lParam |= LPARAM(1) << kTransitionBit;
+    if (event.extended) {
+        lParam |= LPARAM(1) << kExtendedBit;
+    }
+    if (alt && !ctrl) {
+        lParam |= LPARAM(1) << kContextBit;
+    }
+    if (!down || wasHeld) {
+        lParam |= LPARAM(1) << kPreviousStateBit;
+    }
+    if (!down) {
+        lParam |= LPARAM(1) << kTransitionBit;
+    }
 
     if (down) {
         message->message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
@@ -96,7 +110,9 @@ bool InputTranslator::Translate(const InputEvent& event, HWND window, MSG* messa
             return true;
         case InputKind::KeyDown:
         case InputKind::KeyUp:
-            if (event.virtualKey == 0 || event.virtualKey > 0xFF) return false;
+            if (event.virtualKey == 0 || event.virtualKey > 0xFF) {
+                return false;
+            }
             TranslateKey(event, message);
             return true;
         case InputKind::Activate:

@@ -34,12 +34,16 @@ DWORD MessageTime() {
 }
 
 bool InRange(UINT message, UINT first, UINT last) {
-    if (first == 0 && last == 0) return true;
+    if (first == 0 && last == 0) {
+        return true;
+    }
     return message >= first && message <= last;
 }
 
 bool Matches(const MSG& message, HWND filter, UINT first, UINT last) {
-    if (filter != nullptr && message.hwnd != filter) return false;
+    if (filter != nullptr && message.hwnd != filter) {
+        return false;
+    }
     return InRange(message.message, first, last);
 }
 
@@ -55,16 +59,22 @@ void Stamp(MSG* message) {
 // Takes one backend input into the queue. False when the backend has none.
 bool PumpOneInput(Queue& queue) {
     InputEvent event;
-    if (!CurrentBackend().PollInput(&event)) return false;
+    if (!CurrentBackend().PollInput(&event)) {
+        return false;
+    }
     HWND window = OpenWindowHandle();
     MSG message;
-    if (!queue.translator.Translate(event, window, &message)) return true;
+    if (!queue.translator.Translate(event, window, &message)) {
+        return true;
+    }
     if (message.message == WM_QUIT) {
         queue.quitRequested = true;
         queue.quitCode = message.wParam;
         return true;
     }
-    if (window == nullptr) return true;  // input for a window that is gone
+    if (window == nullptr) {
+        return true;  // input for a window that is gone
+    }
     if (message.message == WM_PAINT) {
         RequestPaint(window);
         return true;
@@ -80,7 +90,9 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     std::lock_guard<std::mutex> lock(queue.mutex);
     for (;;) {
         for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
-            if (!Matches(*it, filter, first, last)) continue;
+            if (!Matches(*it, filter, first, last)) {
+                continue;
+            }
             *out = *it;
             if (remove) {
                 queue.posted.erase(it);
@@ -92,7 +104,9 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         }
         // Input comes in until one message is there to take; the quit
         // request waits for no further input.
-        if (queue.quitRequested || !PumpOneInput(queue)) break;
+        if (queue.quitRequested || !PumpOneInput(queue)) {
+            break;
+        }
     }
     // The quit message comes whatever the filter asks for.
     if (queue.quitRequested) {
@@ -100,12 +114,18 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
         out->message = WM_QUIT;
         out->wParam = queue.quitCode;
         Stamp(out);
-        if (remove) queue.quitRequested = false;
+        if (remove) {
+            queue.quitRequested = false;
+        }
         return true;
     }
-    if (!InRange(WM_PAINT, first, last)) return false;
+    if (!InRange(WM_PAINT, first, last)) {
+        return false;
+    }
     HWND window = WindowNeedingPaint(filter);
-    if (!window) return false;
+    if (!window) {
+        return false;
+    }
     *out = MSG{};
     out->hwnd = window;
     out->message = WM_PAINT;
@@ -119,8 +139,12 @@ bool ValidFilter(HWND filter) {
 
 // The character a key gives, for TranslateMessage; 0 for none.
 char CharacterOf(UINT key, bool shift) {
-    if (key >= 'A' && key <= 'Z') return static_cast<char>(shift ? key : key - 'A' + 'a');
-    if (key >= '0' && key <= '9') return static_cast<char>(key);
+    if (key >= 'A' && key <= 'Z') {
+        return static_cast<char>(shift ? key : key - 'A' + 'a');
+    }
+    if (key >= '0' && key <= '9') {
+        return static_cast<char>(key);
+    }
     switch (key) {
         case VK_SPACE:
             return ' ';
@@ -166,7 +190,9 @@ bool IsKeyDownNow(UINT key) {
 using namespace platform::win32;
 
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg) {
-    if (!lpMsg) return FALSE;
+    if (!lpMsg) {
+        return FALSE;
+    }
     if (!ValidFilter(hWnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -186,18 +212,26 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 }
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
-    if (!lpMsg || !IsKeyMessage(lpMsg->message)) return FALSE;
+    if (!lpMsg || !IsKeyMessage(lpMsg->message)) {
+        return FALSE;
+    }
     const bool down = lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_SYSKEYDOWN;
-    if (!down || IsKeyDownNow(VK_CONTROL)) return TRUE;
+    if (!down || IsKeyDownNow(VK_CONTROL)) {
+        return TRUE;
+    }
     const char character = CharacterOf(static_cast<UINT>(lpMsg->wParam), IsKeyDownNow(VK_SHIFT));
-    if (character == 0) return TRUE;
+    if (character == 0) {
+        return TRUE;
+    }
     const UINT charMessage = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     PostMessageA(lpMsg->hwnd, charMessage, static_cast<unsigned char>(character), lpMsg->lParam);
     return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
-    if (!lpMsg || !lpMsg->hwnd) return 0;
+    if (!lpMsg || !lpMsg->hwnd) {
+        return 0;
+    }
     WNDPROC procedure = WindowProcedure(lpMsg->hwnd);
     if (!procedure) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -213,7 +247,9 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM /*wParam*/, LPARAM /*l
             return 0;
         case WM_PAINT: {
             PAINTSTRUCT paint;
-            if (BeginPaint(hWnd, &paint)) EndPaint(hWnd, &paint);
+            if (BeginPaint(hWnd, &paint)) {
+                EndPaint(hWnd, &paint);
+            }
             return 0;
         }
         default:

@@ -10,7 +10,9 @@ class WindowTarget : public IPresentTarget {
 public:
     HRESULT PresentFrame(HWND window, const Frame& frame) override {
         // A device may present with no window of its own: it shows in ours.
-        if (window != nullptr && !IsWindow(window)) return D3DERR_INVALIDCALL;
+        if (window != nullptr && !IsWindow(window)) {
+            return D3DERR_INVALIDCALL;
+        }
         if (!frame.pixels || frame.width <= 0 || frame.height <= 0 || frame.pitchPixels < frame.width) {
             return D3DERR_INVALIDCALL;
         }

@@ -94,13 +94,17 @@ void WINAPI SetLastError(DWORD dwErrCode) {
 }
 
 BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
-    if (!lpPerformanceCount) return FALSE;
+    if (!lpPerformanceCount) {
+        return FALSE;
+    }
     lpPerformanceCount->QuadPart = CurrentBackend().Counter();
     return TRUE;
 }
 
 BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency) {
-    if (!lpFrequency) return FALSE;
+    if (!lpFrequency) {
+        return FALSE;
+    }
     lpFrequency->QuadPart = CurrentBackend().Frequency();
     return TRUE;
 }
@@ -136,7 +140,9 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES /*lpThreadAttributes*/, SIZE_T 
     HANDLE handle = reinterpret_cast<HANDLE>(handles.nextHandle);
     handles.nextHandle += kThreadHandleStep;
     handles.threads[handle] = object;
-    if (lpThreadId) *lpThreadId = handles.nextThreadId;
+    if (lpThreadId) {
+        *lpThreadId = handles.nextThreadId;
+    }
     ++handles.nextThreadId;
     return handle;
 }

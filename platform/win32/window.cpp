@@ -92,17 +92,25 @@ void FrameOf(DWORD style, BOOL menu, RECT* frame) {
         border = kThinBorder;
     }
     int top = border;
-    if ((style & WS_CAPTION) == WS_CAPTION) top += kCaptionHeight;
-    if (menu) top += kMenuHeight;
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        top += kCaptionHeight;
+    }
+    if (menu) {
+        top += kMenuHeight;
+    }
     *frame = RECT{border, top, border, border};
 }
 
 // Gives the window the picture of its class's icon resource.
 void ApplyIcon(IBackend& backend, HICON icon) {
     const uintptr_t value = reinterpret_cast<uintptr_t>(icon);
-    if (value <= kIconHandleBase || value > kIconHandleBase + 0xFFFF) return;
+    if (value <= kIconHandleBase || value > kIconHandleBase + 0xFFFF) {
+        return;
+    }
     const char* file = FindIconResource(static_cast<WORD>(value - kIconHandleBase));
-    if (file) backend.SetIconFile(file);
+    if (file) {
+        backend.SetIconFile(file);
+    }
 }
 
 ATOM RegisterClassFields(const WindowClass& fields) {
@@ -138,14 +146,18 @@ void RequestPaint(HWND window) {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     auto found = registry.windows.find(window);
-    if (found != registry.windows.end() && found->second.visible) found->second.needsPaint = true;
+    if (found != registry.windows.end() && found->second.visible) {
+        found->second.needsPaint = true;
+    }
 }
 
 HWND WindowNeedingPaint(HWND filter) {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     for (auto& [handle, window] : registry.windows) {
-        if (window.needsPaint && (filter == nullptr || filter == handle)) return handle;
+        if (window.needsPaint && (filter == nullptr || filter == handle)) {
+            return handle;
+        }
     }
     return nullptr;
 }
@@ -161,7 +173,9 @@ void ResetWindows() {
     }
     if (hadWindow) {
         CurrentBackend().CloseWindow();
-        if (GetPresentTarget() == WindowPresentTarget()) SetPresentTarget(nullptr);
+        if (GetPresentTarget() == WindowPresentTarget()) {
+            SetPresentTarget(nullptr);
+        }
     }
 }
 
@@ -170,7 +184,9 @@ void ResetWindows() {
 using namespace platform::win32;
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
-    if (lpModuleName == nullptr) return ProgramModule();
+    if (lpModuleName == nullptr) {
+        return ProgramModule();
+    }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
@@ -182,7 +198,9 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     }
     const WORD id = static_cast<WORD>(reinterpret_cast<uintptr_t>(lpIconName));
     if (hInstance == nullptr) {
-        if (id == kStandardResourceId) return reinterpret_cast<HICON>(kStandardIconHandle);
+        if (id == kStandardResourceId) {
+            return reinterpret_cast<HICON>(kStandardIconHandle);
+        }
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
@@ -208,7 +226,9 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
 }
 
 HGDIOBJ WINAPI GetStockObject(int i) {
-    if (i < 0 || i > kLastStockObject) return nullptr;
+    if (i < 0 || i > kLastStockObject) {
+        return nullptr;
+    }
     return reinterpret_cast<HGDIOBJ>(kStockObjectBase + static_cast<uintptr_t>(i));
 }
 
@@ -333,7 +353,9 @@ HWND WINAPI CreateWindowExA(DWORD /*dwExStyle*/, LPCSTR lpClassName, LPCSTR lpWi
     }
     ApplyIcon(backend, windowClass.icon);
     platform::SetPresentTarget(platform::WindowPresentTarget());
-    if (dwStyle & WS_VISIBLE) ShowWindow(handle, SW_SHOW);
+    if (dwStyle & WS_VISIBLE) {
+        ShowWindow(handle, SW_SHOW);
+    }
     return handle;
 }
 
@@ -384,7 +406,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         registry.windows.erase(hWnd);
     }
     DropMessagesOf(hWnd);
-    if (platform::GetPresentTarget() == platform::WindowPresentTarget()) platform::SetPresentTarget(nullptr);
+    if (platform::GetPresentTarget() == platform::WindowPresentTarget()) {
+        platform::SetPresentTarget(nullptr);
+    }
     CurrentBackend().CloseWindow();
     return TRUE;
 }

@@ -16,7 +16,9 @@ int ScaledRounded(int a, int b, int c) {
 void FitSize(int width, int height, int roomWidth, int roomHeight, int* fitWidth, int* fitHeight) {
     *fitWidth = width;
     *fitHeight = height;
-    if (width <= roomWidth && height <= roomHeight) return;
+    if (width <= roomWidth && height <= roomHeight) {
+        return;
+    }
     // Compare width / height with roomWidth / roomHeight without dividing.
     const bool widthBound = static_cast<int64_t>(width) * roomHeight > static_cast<int64_t>(height) * roomWidth;
     if (widthBound) {
@@ -39,7 +41,9 @@ int Place(int wanted, int length, int first, int room) {
 ScreenRect FitClientArea(const ScreenRect& requested, const ScreenRect& usable, const FrameSize& frame) {
     const int roomWidth = usable.width - frame.left - frame.right;
     const int roomHeight = usable.height - frame.top - frame.bottom;
-    if (roomWidth < 1 || roomHeight < 1 || requested.width < 1 || requested.height < 1) return requested;
+    if (roomWidth < 1 || roomHeight < 1 || requested.width < 1 || requested.height < 1) {
+        return requested;
+    }
     ScreenRect fitted;
     FitSize(requested.width, requested.height, roomWidth, roomHeight, &fitted.width, &fitted.height);
     fitted.x = Place(requested.x, fitted.width, usable.x + frame.left, roomWidth);
