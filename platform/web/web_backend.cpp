@@ -82,10 +82,14 @@ EM_JS(void, BrelkSetPageIcon, (const char* path), {
 // R, G, B, A bytes in the module's memory onto the canvas. The picture goes
 // into a canvas of its own size first; the visible canvas is kept at its
 // displayed size in device pixels and gets the picture scaled once, with
-// smoothing, so that it is as sharp as the screen allows. A picture equal to
-// the one before is not put again (changed 0), and the canvas is only drawn
-// again when the picture or the canvas's size changed: the scaling is most of
-// the page's work on a still screen. Module.brelkPresents counts the calls.
+// smoothing, so that it is as sharp as the screen allows. The smoothing is
+// the linear filter, which keeps text whole: where the canvas is drawn
+// without the graphics processor, the finer filters cost so much more that a
+// run went at a quarter of the display's rate with the finest. A picture
+// equal to the one before is not put again (changed 0), and the canvas is
+// only drawn again when the picture or the canvas's size changed: the
+// scaling is most of the page's work on a still screen. Module.brelkPresents
+// counts the calls.
 EM_JS(void, BrelkPutPicture, (const uint8_t* rgba, int width, int height, int changed), {
     Module.brelkPresents = (Module.brelkPresents || 0) + 1;
     var canvas = document.getElementById('canvas');
@@ -114,7 +118,7 @@ EM_JS(void, BrelkPutPicture, (const uint8_t* rgba, int width, int height, int ch
     if (!changed) return;
     var context = canvas.getContext('2d');
     context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
+    context.imageSmoothingQuality = 'low';
     context.drawImage(picture, 0, 0, deviceWidth, deviceHeight);
     if (Module.brelkOnPicture) Module.brelkOnPicture();
 });
