@@ -46,8 +46,9 @@ add_test(NAME windows_d3dx_compare
 set_tests_properties(windows_d3dx_compare PROPERTIES LABELS windows TIMEOUT 300 FIXTURES_REQUIRED windows_build
                      RESOURCE_LOCK wine)
 
-# Brelk.exe under Wine: start, click Start, ball A moves, close; its log's
-# start-up and shutdown lines against the Linux program's for the same steps.
+# Brelk.exe under Wine: start, click Start, ball A moves, close; its log line
+# for line, apart from the adapter's own lines, against the Linux program's
+# for the same steps.
 add_executable(brelk_smoke_check ${CMAKE_CURRENT_SOURCE_DIR}/windows/smoke_check.cpp)
 target_link_libraries(brelk_smoke_check PRIVATE brelk_platform)
 add_test(NAME windows_wine_smoke

@@ -47,6 +47,10 @@ bool Matches(const MSG& message, HWND filter, UINT first, UINT last) {
     return InRange(message.message, first, last);
 }
 
+bool IsActivationOfAWindow(const MSG& message) {
+    return message.message == WM_ACTIVATE && message.hwnd != nullptr;
+}
+
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
 }
@@ -99,6 +103,8 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
                 if (IsKeyMessage(out->message)) {
                     queue.keyDown[out->wParam & 0xFF] = out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN;
                 }
+                // The window is active as of the last activation taken for it.
+                if (IsActivationOfAWindow(*out)) SetWindowActive(out->hwnd, LOWORD(out->wParam) != WA_INACTIVE);
             }
             return true;
         }
@@ -245,6 +251,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM /*wParam*/, LPARAM /*l
         case WM_CLOSE:
             DestroyWindow(hWnd);
             return 0;
+        case WM_NCACTIVATE:
+            return TRUE;  // the frame may change its look
         case WM_PAINT: {
             PAINTSTRUCT paint;
             if (BeginPaint(hWnd, &paint)) {

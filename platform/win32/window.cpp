@@ -53,6 +53,7 @@ struct Window {
     WNDPROC procedure = nullptr;
     UINT classStyle = 0;
     bool visible = false;
+    bool active = false;
     bool needsPaint = false;
     bool destroying = false;
 };
@@ -113,6 +114,20 @@ void ApplyIcon(IBackend& backend, HICON icon) {
     }
 }
 
+// Show commands that leave the shown window active.
+bool Activates(int showCommand) {
+    return showCommand != SW_HIDE && showCommand != SW_MINIMIZE && showCommand != SW_SHOWMINIMIZED;
+}
+
+// What an active window hears as it loses the activation and the keyboard
+// focus to no other window of this program, in the order Windows sends it.
+void SendDeactivation(HWND window, WNDPROC procedure) {
+    procedure(window, WM_NCACTIVATE, FALSE, 0);
+    procedure(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    procedure(window, WM_ACTIVATEAPP, FALSE, 0);
+    procedure(window, WM_KILLFOCUS, 0, 0);
+}
+
 ATOM RegisterClassFields(const WindowClass& fields) {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
@@ -140,6 +155,13 @@ HWND OpenWindowHandle() {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     return registry.windows.empty() ? nullptr : registry.windows.begin()->first;
+}
+
+void SetWindowActive(HWND window, bool active) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    auto found = registry.windows.find(window);
+    if (found != registry.windows.end()) found->second.active = active;
 }
 
 void RequestPaint(HWND window) {
@@ -377,6 +399,8 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
         wasVisible = found->second.visible;
         found->second.visible = show;
         found->second.needsPaint = show;
+        // A top-level window shown by its program becomes the active one.
+        if (show && !wasVisible && Activates(nCmdShow)) found->second.active = true;
     }
     CurrentBackend().ShowWindow(show);
     return wasVisible ? TRUE : FALSE;
@@ -384,6 +408,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
     WNDPROC procedure = nullptr;
+    bool wasActive = false;
     {
         Registry& registry = TheRegistry();
         std::lock_guard<std::mutex> lock(registry.mutex);
@@ -395,9 +420,14 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
         found->second.destroying = true;
         found->second.visible = false;
         found->second.needsPaint = false;
+        wasActive = found->second.active;
+        found->second.active = false;
         procedure = found->second.procedure;
     }
-    // The window procedure hears of its end while the window still exists.
+    // The window procedure hears of its end while the window still exists:
+    // an active window is first deactivated, as any window losing the
+    // activation is, then destroyed.
+    if (wasActive) SendDeactivation(hWnd, procedure);
     procedure(hWnd, WM_DESTROY, 0, 0);
     procedure(hWnd, WM_NCDESTROY, 0, 0);
     {

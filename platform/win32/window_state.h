@@ -11,6 +11,11 @@ WNDPROC WindowProcedure(HWND window);
 // The one open window, or nullptr.
 HWND OpenWindowHandle();
 
+// Whether the window is the active one: it becomes so when it is shown and
+// follows the activation messages the program retrieves. Only an active
+// window is deactivated when it is destroyed.
+void SetWindowActive(HWND window, bool active);
+
 // Paint requests: WM_PAINT is formed while a window needs painting and no
 // other message waits; BeginPaint (or DefWindowProcA) clears the request.
 void RequestPaint(HWND window);

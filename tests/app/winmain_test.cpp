@@ -57,6 +57,7 @@ TEST_F(WinMainTest, FailedDeviceEndsStartUpAndExitsWithMinusOneAfterTheShutdown)
               "Undulation beendet...\r\n"
               "Restlichen Speicher freigegeben...\r\n"
               "DirectX beendet...FERTIG!\r\n"
+              "Focus verloren\r\n"
               "+ Window Destroyed\r\n"
               "+ Unregistered Class\r\n");
     EXPECT_EQ(g_dx, nullptr);

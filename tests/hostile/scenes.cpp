@@ -34,17 +34,21 @@ Point Scaled(Point at, int clientWidth, int clientHeight) {
 
 void ExpectCleanShutdown(const std::string& log, bool endedByEnd) {
     const std::vector<std::string> lines = LogLines(log);
-    ASSERT_GE(lines.size(), 5u) << log;
-    const std::vector<std::string> last(lines.end() - 5, lines.end());
+    // With End the shutdown destroys the active window, which first loses
+    // the focus; after the close box the window is gone already.
+    const size_t tail = endedByEnd ? 6 : 5;
+    ASSERT_GE(lines.size(), tail) << log;
+    const std::vector<std::string> last(lines.end() - static_cast<long>(tail), lines.end());
     EXPECT_EQ("Undulation beendet...", last[0]) << log;
     EXPECT_EQ("Restlichen Speicher freigegeben...", last[1]);
     EXPECT_EQ("DirectX beendet...FERTIG!", last[2]);
     if (endedByEnd) {
-        EXPECT_EQ("+ Window Destroyed", last[3]);
+        EXPECT_EQ("Focus verloren", last[3]);
+        EXPECT_EQ("+ Window Destroyed", last[4]);
     } else {
         EXPECT_EQ(0u, last[3].rfind("Fehler bei DestroyWindows ", 0)) << last[3];
     }
-    EXPECT_EQ("+ Unregistered Class", last[4]);
+    EXPECT_EQ("+ Unregistered Class", last.back());
 }
 
 int PixelsOfColour(const Picture& picture, uint32_t colour) {

@@ -29,8 +29,8 @@ std::string Click(Point at);
 Point Scaled(Point at, int clientWidth, int clientHeight);
 
 // The shutdown's lines end the log: teardown, resources, device, window,
-// class. With End the window is destroyed by the shutdown; after the close
-// box it is gone already.
+// class. With End the window is destroyed by the shutdown (and loses the
+// focus first); after the close box it is gone already.
 void ExpectCleanShutdown(const std::string& log, bool endedByEnd);
 
 int PixelsOfColour(const Picture& picture, uint32_t colour);

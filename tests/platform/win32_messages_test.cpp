@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "tests/platform/win32_test_support.h"
 
@@ -20,9 +22,27 @@ constexpr LPARAM kAltKeyUp = 0xE0000001;
 const RecordedMessage kClose = {WM_CLOSE, 0, 0};
 const RecordedMessage kDestroy = {WM_DESTROY, 0, 0};
 
+// What DestroyWindow sends: an active window loses the activation and the
+// keyboard focus first.
+std::vector<RecordedMessage> Destruction(bool active) {
+    std::vector<RecordedMessage> messages;
+    if (active) {
+        messages = {
+            {WM_NCACTIVATE, FALSE, 0}, {WM_ACTIVATE, WA_INACTIVE, 0}, {WM_ACTIVATEAPP, FALSE, 0}, {WM_KILLFOCUS, 0, 0}};
+    }
+    messages.push_back(kDestroy);
+    return messages;
+}
+
+std::vector<RecordedMessage> Joined(std::vector<RecordedMessage> first, const std::vector<RecordedMessage>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
 struct TranslationCase {
     const char* script;
-    std::vector<RecordedMessage> expected;  // the window's messages, up to its end
+    std::vector<RecordedMessage> expected;  // the window's messages before the close box
+    bool activeAtEnd = true;                // the window is active when the close box destroys it
 };
 
 // Test names show the script on one line.
@@ -41,12 +61,10 @@ class MessageTranslation : public HeadlessWindowTest, public ::testing::WithPara
 TEST_P(MessageTranslation, GivesTheMessagesWindowsForms) {
     Open(GetParam().script);
     EXPECT_EQ(RunLoop(), 0);
-    std::vector<RecordedMessage> expected = GetParam().expected;
-    if (expected.empty() || !(expected.back() == kDestroy)) {
-        // The end of the script closes the window.
-        expected.push_back(kClose);
-        expected.push_back(kDestroy);
-    }
+    // The close box, the script's own or the one its end clicks, destroys the
+    // window.
+    const std::vector<RecordedMessage> expected =
+        Joined(Joined(GetParam().expected, {kClose}), Destruction(GetParam().activeAtEnd));
     EXPECT_EQ(Recorded(), expected) << GetParam().script;
 }
 
@@ -84,12 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"deactivate\nactivate", {{WM_ACTIVATE, WA_INACTIVE, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}}},
         TranslationCase{"minimise\nrestore",
                         {{WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0}, {WM_ACTIVATE, WA_ACTIVE, 0}}},
-        TranslationCase{"close\nmove 1 1", {kClose, kDestroy}}));
+        // An inactive window is destroyed without a second deactivation.
+        TranslationCase{"deactivate", {{WM_ACTIVATE, WA_INACTIVE, 0}}, false},
+        TranslationCase{"minimise", {{WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0}}, false},
+        TranslationCase{"close\nmove 1 1", {}}));
 
 TEST_F(HeadlessWindowTest, CloseBoxDestroysTheWindowAndQuitsAndASecondDestroyFails) {
     HWND window = Open("wait 3\nclose\nwait 3");
     EXPECT_EQ(RunLoop(), 0);
-    EXPECT_EQ(Recorded(), (std::vector<RecordedMessage>{kClose, kDestroy}));
+    EXPECT_EQ(Recorded(), Joined({kClose}, Destruction(true)));
     EXPECT_EQ(m_presents, 3);
     EXPECT_FALSE(IsWindow(window));
 
@@ -108,9 +129,35 @@ TEST_F(HeadlessWindowTest, DestroyWindowTwice) {
     EXPECT_FALSE(UnregisterClassA("BrelkSimul", GetModuleHandleA(nullptr)));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_HAS_WINDOWS));
     EXPECT_TRUE(DestroyWindow(window));
-    EXPECT_EQ(Recorded(), std::vector<RecordedMessage>{kDestroy});
+    EXPECT_EQ(Recorded(), Destruction(true));
     EXPECT_FALSE(DestroyWindow(window));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(HeadlessWindowTest, WindowNeverShownIsDestroyedWithoutDeactivation) {
+    std::string error;
+    ASSERT_TRUE(platform::UseScriptedWindowLayer("wait 1000", &error)) << error;
+    Recorded().clear();
+    ASSERT_TRUE(test_window::RegisterProgramClass(RecordingWndProc));
+    HWND window = CreateWindowExA(0, test_window::kClassName, test_window::kTitle, WS_OVERLAPPEDWINDOW, 10, 10, 200,
+                                  100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(Recorded(), Destruction(false));
+}
+
+TEST_F(HeadlessWindowTest, DeactivationStillQueuedIsSentOnceByDestroyWindow) {
+    HWND window = Open("deactivate\nwait 1000");
+    MSG message = {};
+    // The deactivation waits in the queue, not yet taken by the program.
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_ACTIVATE, WM_ACTIVATE, PM_NOREMOVE));
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(Recorded(), Destruction(true));
+    // The queued deactivation went with the window: the quit message its
+    // WM_DESTROY posted is all that is left.
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
 }
 
 TEST_F(HeadlessWindowTest, AcceleratorEatsAltReturnOnly) {
@@ -131,9 +178,8 @@ TEST_F(HeadlessWindowTest, AcceleratorEatsAltReturnOnly) {
         {WM_KEYDOWN, VK_RETURN, kKeyDown},
         {WM_KEYUP, VK_RETURN, kKeyUp},
         kClose,
-        kDestroy,
     };
-    EXPECT_EQ(Recorded(), expected);
+    EXPECT_EQ(Recorded(), Joined(expected, Destruction(true)));
     EXPECT_TRUE(DestroyAcceleratorTable(accelerators));
     EXPECT_FALSE(DestroyAcceleratorTable(accelerators));
     EXPECT_EQ(LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(5)), nullptr);

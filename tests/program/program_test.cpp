@@ -3,6 +3,7 @@
 // widgets at their screen positions.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,26 +95,55 @@ TEST(Program, StartUpLogsEveryStageThenThePicturesAndTheByteTotal) {
     EXPECT_EQ(run.log.substr(run.log.size() - 2), "\r\n");
 }
 
-TEST(Program, EndButtonEndsWithExitCodeZeroAndDestroysTheWindow) {
-    ProgramRunner program;
-    const ProgramRun run = program.Run("rate 10\nwait 2\n" + Click(kEnd) + "wait 5\nscreenshot never.png\n");
-    ASSERT_TRUE(run.finished) << run.output;
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(LinesAfterLoading(LogLines(run.log)),
-              Joined({kWorldTeardownLines, kShutdownLines, {"+ Window Destroyed", "+ Unregistered Class"}}));
+// The endings, line for line. The window is active at its end unless the
+// script took the focus away: DestroyWindow then first deactivates it, so
+// the lost focus is logged after the device is gone (End, the quit message)
+// or before the shutdown (the close box, whose window is destroyed before
+// the loop ends).
+struct EndingCase {
+    const char* name;
+    std::string script;
+    std::vector<std::string> linesAfterLoading;
+};
+
+void PrintTo(const EndingCase& ending, std::ostream* out) {
+    *out << ending.name;
 }
 
-TEST(Program, CloseBoxEndsWithExitCodeZeroAndTheFailedDestroyWindow) {
+class Ending : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(Ending, ExitsWithCodeZeroAndLogsTheShutdownLineForLine) {
     ProgramRunner program;
-    const ProgramRun run = program.Run("rate 10\nwait 2\nclose\n");
+    const ProgramRun run = program.Run(GetParam().script);
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(
-        LinesAfterLoading(LogLines(run.log)),
-        Joined({kWorldTeardownLines,
-                kShutdownLines,
-                {"Fehler bei DestroyWindows " + std::to_string(ERROR_INVALID_WINDOW_HANDLE), "+ Unregistered Class"}}));
+    EXPECT_EQ(LinesAfterLoading(LogLines(run.log)), GetParam().linesAfterLoading);
 }
+
+const std::string kDestroyFailed = "Fehler bei DestroyWindows " + std::to_string(ERROR_INVALID_WINDOW_HANDLE);
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, Ending,
+    ::testing::Values(EndingCase{"EndButton", "rate 10\nwait 2\n" + Click(kEnd) + "wait 5\nscreenshot never.png\n",
+                                 Joined({kWorldTeardownLines,
+                                         kShutdownLines,
+                                         {"Focus verloren", "+ Window Destroyed", "+ Unregistered Class"}})},
+                      EndingCase{"CloseBox", "rate 10\nwait 2\nclose\n",
+                                 Joined({{"Focus verloren"},
+                                         kWorldTeardownLines,
+                                         kShutdownLines,
+                                         {kDestroyFailed, "+ Unregistered Class"}})},
+                      EndingCase{"QuitWhileInactive", "rate 10\nwait 2\ndeactivate\nwait 2\nquit\n",
+                                 Joined({{"Focus verloren"},
+                                         kWorldTeardownLines,
+                                         kShutdownLines,
+                                         {"+ Window Destroyed", "+ Unregistered Class"}})},
+                      EndingCase{"CloseBoxWhileInactive", "rate 10\nwait 2\ndeactivate\nwait 2\nclose\n",
+                                 Joined({{"Focus verloren"},
+                                         kWorldTeardownLines,
+                                         kShutdownLines,
+                                         {kDestroyFailed, "+ Unregistered Class"}})}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 TEST(Program, SpringRunClickedThroughTheWidgetsMovesTheBallsUntilItEnds) {
     ProgramRunner program;
@@ -214,8 +244,10 @@ TEST(Program, KeysAndAltReturnChangeNothing) {
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 7);  // still running: it ends only by the quit message
     EXPECT_EQ(program.Screenshot("before.png").pixels, program.Screenshot("after.png").pixels);
-    EXPECT_EQ(LinesAfterLoading(LogLines(run.log)),
-              Joined({kWorldTeardownLines, kShutdownLines, {"+ Window Destroyed", "+ Unregistered Class"}}));
+    EXPECT_EQ(
+        LinesAfterLoading(LogLines(run.log)),
+        Joined(
+            {kWorldTeardownLines, kShutdownLines, {"Focus verloren", "+ Window Destroyed", "+ Unregistered Class"}}));
 }
 
 TEST(Program, MinimiseAndRestoreLoseAndResetTheDeviceAndThePictureComesBack) {
@@ -231,7 +263,7 @@ TEST(Program, MinimiseAndRestoreLoseAndResetTheDeviceAndThePictureComesBack) {
               Joined({{"* Device ready to reset", "* Device reseted", "InitStates fertig!"},
                       kWorldTeardownLines,
                       kShutdownLines,
-                      {"+ Window Destroyed", "+ Unregistered Class"}}));
+                      {"Focus verloren", "+ Window Destroyed", "+ Unregistered Class"}}));
 }
 
 TEST(Program, InactiveWindowRendersNothingUntilActivatedAgain) {
@@ -242,10 +274,11 @@ TEST(Program, InactiveWindowRendersNothingUntilActivatedAgain) {
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(program.Screenshot("before.png").pixels, program.Screenshot("after.png").pixels);
-    EXPECT_EQ(
-        LinesAfterLoading(LogLines(run.log)),
-        Joined(
-            {{"Focus verloren"}, kWorldTeardownLines, kShutdownLines, {"+ Window Destroyed", "+ Unregistered Class"}}));
+    EXPECT_EQ(LinesAfterLoading(LogLines(run.log)),
+              Joined({{"Focus verloren"},
+                      kWorldTeardownLines,
+                      kShutdownLines,
+                      {"Focus verloren", "+ Window Destroyed", "+ Unregistered Class"}}));
 }
 
 struct RefusedCase {

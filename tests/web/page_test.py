@@ -85,6 +85,7 @@ LOG_END_LINES = [
     "Undulation beendet...",
     "Restlichen Speicher freigegeben...",
     "DirectX beendet...FERTIG!",
+    "Focus verloren",  # End destroys the window, which had the focus
     "+ Window Destroyed",
     "+ Unregistered Class",
 ]

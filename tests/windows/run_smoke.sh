@@ -3,8 +3,8 @@
 # Starts Brelk.exe under Wine on a private 1024 x 768 Xvfb display in a fresh
 # prefix, waits for its window, clicks Start, takes two screenshots a second
 # apart and checks that ball A moved, closes the window with Alt+F4 and
-# compares Log.txt's start-up and shutdown lines with those of the Linux
-# build, which runs the same steps from the headless script SCRIPT.
+# compares Log.txt line for line, apart from the adapter lines, with the log
+# of the Linux build, which runs the same steps from the headless script SCRIPT.
 # With MISSING_PICTURE, both programs run without that file of their
 # Graphics folders, as in a damaged installation.
 set -euo pipefail

@@ -3,8 +3,9 @@
 //     finds ball A in two screenshots of the program's client area (at LEFT,
 //     TOP, WIDTH x HEIGHT on the screen) and passes when it moved right.
 //   smoke_check logs LINUX_LOG WINDOWS_LOG
-//     compares the start-up and shutdown lines of two Log.txt files byte for
-//     byte, apart from what the adapter itself reports.
+//     compares two Log.txt files line for line, byte for byte, apart from
+//     what the adapter itself reports and Wine's error number after the
+//     close box.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -89,9 +90,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line))
         lines.push_back(line + "\n");
-    }
     return lines;
 }
 
@@ -99,29 +99,17 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// Start-up (up to the end of loading) and shutdown (from the world's
-// teardown on) without what depends on the adapter or the system: the
-// adapter's description, its capability lines and the error number of the
-// failed DestroyWindow (Windows and Wine differ there). Lines written while
-// the program ran (a lost focus) are neither.
-std::vector<std::string> StartAndEnd(const std::vector<std::string>& lines) {
+// Every line of the log, apart from what the adapter itself reports (its
+// description and the capability lines, which differ between our device and
+// the real one) and the error number of the failed DestroyWindow after the
+// close box: Wine reports 5 (access denied) for the window already
+// destroyed, where Windows and our window layer report 1400 (invalid window
+// handle). The line itself must be there in both.
+std::vector<std::string> WithoutAdapterLines(const std::vector<std::string>& lines) {
     const std::string adapter = "D3D_Init Adapter Driver = ";
     const std::string destroyFailed = "Fehler bei DestroyWindows ";
     std::vector<std::string> kept;
-    bool running = false;
-    bool ended = false;
     for (const std::string& line : lines) {
-        if (StartsWith(line, "BYTES GESAMT")) {
-            kept.push_back(line);
-            running = true;
-            continue;
-        }
-        if (running && !ended && !StartsWith(line, "Focus verloren")) {
-            ended = true;
-        }
-        if (running && !ended) {
-            continue;
-        }
         if (StartsWith(line, "D3DDEVCAPS_") || StartsWith(line, "D3DDEVTYPE_")) {
             continue;
         }
@@ -137,8 +125,8 @@ std::vector<std::string> StartAndEnd(const std::vector<std::string>& lines) {
 }
 
 int CheckLogs(char** argv) {
-    const std::vector<std::string> linuxLines = StartAndEnd(ReadLines(argv[2]));
-    const std::vector<std::string> windows = StartAndEnd(ReadLines(argv[3]));
+    const std::vector<std::string> linuxLines = WithoutAdapterLines(ReadLines(argv[2]));
+    const std::vector<std::string> windows = WithoutAdapterLines(ReadLines(argv[3]));
     if (linuxLines.empty()) {
         std::fprintf(stderr, "smoke_check: %s has no lines\n", argv[2]);
         return 1;
@@ -153,7 +141,7 @@ int CheckLogs(char** argv) {
             }
         }
     }
-    std::printf("%zu start-up and shutdown lines compared, %d differ\n", linuxLines.size(), differences);
+    std::printf("%zu lines compared, %d differ\n", linuxLines.size(), differences);
     return differences == 0 ? 0 : 1;
 }
 
