@@ -104,7 +104,9 @@ bool Retrieve(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
                     queue.keyDown[out->wParam & 0xFF] = out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN;
                 }
                 // The window is active as of the last activation taken for it.
-                if (IsActivationOfAWindow(*out)) SetWindowActive(out->hwnd, LOWORD(out->wParam) != WA_INACTIVE);
+                if (IsActivationOfAWindow(*out)) {
+                    SetWindowActive(out->hwnd, LOWORD(out->wParam) != WA_INACTIVE);
+                }
             }
             return true;
         }

@@ -161,7 +161,9 @@ void SetWindowActive(HWND window, bool active) {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     auto found = registry.windows.find(window);
-    if (found != registry.windows.end()) found->second.active = active;
+    if (found != registry.windows.end()) {
+        found->second.active = active;
+    }
 }
 
 void RequestPaint(HWND window) {
@@ -400,7 +402,9 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
         found->second.visible = show;
         found->second.needsPaint = show;
         // A top-level window shown by its program becomes the active one.
-        if (show && !wasVisible && Activates(nCmdShow)) found->second.active = true;
+        if (show && !wasVisible && Activates(nCmdShow)) {
+            found->second.active = true;
+        }
     }
     CurrentBackend().ShowWindow(show);
     return wasVisible ? TRUE : FALSE;
@@ -427,7 +431,9 @@ BOOL WINAPI DestroyWindow(HWND hWnd) {
     // The window procedure hears of its end while the window still exists:
     // an active window is first deactivated, as any window losing the
     // activation is, then destroyed.
-    if (wasActive) SendDeactivation(hWnd, procedure);
+    if (wasActive) {
+        SendDeactivation(hWnd, procedure);
+    }
     procedure(hWnd, WM_DESTROY, 0, 0);
     procedure(hWnd, WM_NCDESTROY, 0, 0);
     {
