@@ -45,8 +45,6 @@ void DrawPass() {
     device->BeginScene();
     g_gui = g_world->m_GUI;
     g_world->FrameUpdate();
-    // The pass's own time step: g_frameRate is measured anew after Present.
-    RecordPass();
     device->EndScene();
 }
 
@@ -56,6 +54,9 @@ void RenderPass(int64_t counterFrequency) {
     }
     const int64_t start = ReadCounter();
     DrawPass();
+    // The runs' tables see the loop's passes with their own time step:
+    // g_frameRate is measured anew after Present.
+    RecordPass();
     CheckHR(g_dx->device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
     const int64_t ticks = ReadCounter() - start;
     if (ticks != 0) {

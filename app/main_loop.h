@@ -16,6 +16,6 @@ WPARAM RunMessageLoop(HWND window, HACCEL accelerators);
 void DrawPass();
 
 // One rendered pass: BeginScene, g_gui from the world, the world's
-// FrameUpdate, EndScene, Present. The counter ticks from before BeginScene
+// FrameUpdate, EndScene, the runs' recorder, Present. The counter ticks from before BeginScene
 // to after Present give g_frameRate; a pass of zero ticks leaves it as it was.
 void RenderPass(int64_t counterFrequency);

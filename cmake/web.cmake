@@ -35,9 +35,10 @@ function(brelk_web_page target page)
     -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
-    # The page starts the program and learns of its end (ccall), and reads
-    # Log.txt from the page's file system (FS).
-    -sEXPORTED_RUNTIME_METHODS=FS,ccall
+    # The page starts the program and learns of its end (ccall), reads
+    # Log.txt from the page's file system (FS) and the program's texts
+    # (UTF8ToString).
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
     -sENVIRONMENT=web
     --preload-file ${BRELK_GRAPHICS_DIR}@/Graphics)
   file(GLOB graphics_files CONFIGURE_DEPENDS ${BRELK_GRAPHICS_DIR}/*)

@@ -109,5 +109,5 @@ std::string cRunRecorder::LastRunText() const {
     if (!run) {
         return "";
     }
-    return std::string(kUtf8Mark) + run->Text();
+    return run->Text();
 }

@@ -30,8 +30,10 @@ public:
     const cRunTable* CurrentRun() const;
     // The seconds since its Start: the sum of its passes' time steps.
     double RunTime() const { return m_Time; }
-    // The table of the current run, or else of the one before it, with the
-    // mark that tells a spreadsheet it is UTF-8; empty before the first run.
+    // Whether there is a current or an earlier run.
+    bool HasRunTable() const { return m_Current.has_value() || m_Last.has_value(); }
+    // The table of the current run, or else of the one before it; empty
+    // before the first run. A file of it begins with kUtf8Mark.
     std::string LastRunText() const;
 
 private:

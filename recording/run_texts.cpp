@@ -13,6 +13,12 @@ constexpr sRunTexts kGerman = {
     "Zeit (s)",
     "Kugel A",
     "Kugel B",
+    "Startgeschwindigkeit",
+    "Masse",
+    "Federspannung",
+    "Abschusswinkel",
+    "Zeit",
+    "Tabelle des letzten Laufs",
 };
 
 constexpr sRunTexts kEnglish = {
@@ -26,6 +32,12 @@ constexpr sRunTexts kEnglish = {
     "Time (s)",
     "Ball A",
     "Ball B",
+    "Start speed",
+    "Mass",
+    "Spring tension",
+    "Launch angle",
+    "Time",
+    "Last run's table",
 };
 
 constexpr sRunTexts kTurkish = {
@@ -39,6 +51,12 @@ constexpr sRunTexts kTurkish = {
     "Zaman (s)",
     "Top A",
     "Top B",
+    "Başlangıç hızı",
+    "Kütle",
+    "Yay gerginliği",
+    "Fırlatma açısı",
+    "Zaman",
+    "Son deneyin tablosu",
 };
 
 }  // namespace

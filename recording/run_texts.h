@@ -17,6 +17,14 @@ struct sRunTexts {
     std::string_view time;  // s
     std::string_view ballA;
     std::string_view ballB;
+    // The words of the set-up's line under the web page's picture.
+    std::string_view lineSpeed;
+    std::string_view lineMass;
+    std::string_view lineTension;
+    std::string_view lineAngle;
+    std::string_view lineTime;
+    // The web page's link to the last run's table.
+    std::string_view tableLink;
 };
 
 // The texts of a language; anything but 0, 1 and 2 gives German, the

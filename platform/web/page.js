@@ -209,3 +209,40 @@ document.getElementById('log').addEventListener('click', function () {
   if (this.href.startsWith('blob:')) URL.revokeObjectURL(this.href);
   this.href = URL.createObjectURL(brelkLogBlob());
 });
+
+// The pupils' data, in the language the program shows: a link to the last
+// run's table (CSV, as the desktop program records it) beside the log's, and
+// the line of the set-up's values and a run's time, read from the program at
+// the page's animation frames and written only when they change.
+// A text the program exports, read by a plain call: the program may be
+// waiting in the middle of its pass.
+function brelkProgramText(name) {
+  try {
+    return Module.UTF8ToString(Module['_' + name]());
+  } catch (e) {
+    return '';
+  }
+}
+
+function brelkShowRunData() {
+  if (brelkPage.started && Module.UTF8ToString) {
+    var link = document.getElementById('run-table');
+    var label = brelkProgramText('BrelkRunTableLink');
+    if (label && link.textContent !== label) link.textContent = label;
+    var hasTable = Module._BrelkHasRunTable() !== 0;
+    if (link.hidden === hasTable) link.hidden = !hasTable;
+    var line = brelkPage.ended ? '' : brelkProgramText('BrelkSetUpLine');
+    var shown = document.getElementById('set-up-line');
+    if (shown.textContent !== line) shown.textContent = line;
+  }
+  if (!brelkPage.ended) requestAnimationFrame(brelkShowRunData);
+}
+
+requestAnimationFrame(brelkShowRunData);
+document.getElementById('run-table').addEventListener('click', function () {
+  if (this.href.startsWith('blob:')) URL.revokeObjectURL(this.href);
+  // The byte order mark first, as in the desktop program's file: it tells a
+  // spreadsheet that the text is UTF-8.
+  var table = ['\uFEFF', brelkProgramText('BrelkRunTable')];
+  this.href = URL.createObjectURL(new Blob(table, { type: 'text/csv;charset=utf-8' }));
+});

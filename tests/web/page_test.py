@@ -21,6 +21,10 @@ button starts the program again in that language. An address with ?lang=tr
 starts in Turkish, and the one-file page opened from a file:// address shows
 the same first frame as the served page. While the run goes on, the program's
 own pass rate (g_frameRate) is read inside the page and printed.
+Last, with a clock that makes every animation frame last a tenth of a second,
+a spring run at the launcher's full tension is played on the page and by the
+Linux build with --record: the page's link downloads the same table, and the
+line under the picture shows the set-up's values and the run's time.
 
 Usage: page_test.py --site DIR --single-file FILE --linux-program EXE
                     --graphics DIR --work DIR
@@ -122,6 +126,36 @@ RATE_SAMPLES = 10
 PACE_SECONDS = 3.0
 PACE_MOST = 1.1
 PACE_LEAST = 0.3
+
+# The run the page and the Linux build both record: the spring pulled from its
+# knob all the way down (tension 90), then Start, in passes of 0.1 s.
+SPRING_KNOB = (400, 490)
+FULL_TENSION_DRAG = 150
+RECORD_RATE = 10
+RECORD_TABLE = "Brelk-run.csv"
+RUN_TABLE_LINK = "Tabelle des letzten Laufs"
+SET_UP_LINE = ("Startgeschwindigkeit 130 px/s \u00b7 Masse 2.50 \u00b7 Federspannung 90 px \u00b7 "
+               "Abschusswinkel 0.0\u00b0")
+
+# Installed before the page's own scripts for the recorded run: the page's
+# clock stands still between animation frames and moves on by exactly
+# 1 / RECORD_RATE s at each, so that every pass of the program (from before
+# its scene to its Present, which waits for the next frame) lasts that long.
+FRAME_CLOCK = """
+(function () {
+  const step = 1000 / %d;
+  const nextFrame = window.requestAnimationFrame.bind(window);
+  let frames = 0;
+  let lastStamp = null;
+  performance.now = function () { return frames * step; };
+  window.requestAnimationFrame = function (callback) {
+    return nextFrame(function (stamp) {
+      if (stamp !== lastStamp) { lastStamp = stamp; frames++; }
+      callback(frames * step);
+    });
+  };
+})();
+""" % RECORD_RATE
 
 # Installed before the page's own scripts: keeps a copy of the first picture
 # put on a canvas, the canvas the pictures go to, copies of the next `keep`
@@ -237,6 +271,29 @@ def linux_frames(program, graphics, work):
     check(run.returncode == 0 and all(os.path.exists(shot) for shot in shots),
           "the Linux program did not save its frames (exit code %d): %s" % (run.returncode, run.stderr[-2000:]))
     return {name: Image.open(shot).convert("RGB") for name, shot in zip(names, shots)}
+
+
+def linux_record(program, graphics, work):
+    """The Linux build's record file of the spring run at full tension, on
+    the scripted headless layer at RECORD_RATE passes per second."""
+    folder = os.path.join(work, "linux_record")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    shutil.copytree(graphics, os.path.join(folder, "Graphics"))
+    script = os.path.join(folder, "record.txt")
+    knob_x, knob_y = SPRING_KNOB
+    with open(script, "w") as out:
+        out.write("rate %d\nwait 2\nmove %d %d\npress\nmove %d %d\nrelease\nwait 1\n"
+                  % (RECORD_RATE, knob_x, knob_y, knob_x, knob_y + FULL_TENSION_DRAG) +
+                  "move %d %d\nclick\nwait 100\nquit\n" % START_BUTTON)
+    env = dict(os.environ, BRELK_SCRIPT=script)
+    run = subprocess.run([program, "--record", "runs.csv"], cwd=folder, env=env, capture_output=True,
+                         timeout=WAIT_SECONDS)
+    path = os.path.join(folder, "runs.csv")
+    check(run.returncode == 0 and os.path.exists(path),
+          "the Linux program did not record its run (exit code %d): %s" % (run.returncode, run.stderr[-2000:]))
+    with open(path, "rb") as table:
+        return table.read()
 
 
 def start_browser(downloads):
@@ -684,6 +741,67 @@ def check_run(driver):
         % (statistics.median(rates), len(rates), min(rates), max(rates)))
 
 
+def downloaded(downloads, name):
+    path = os.path.join(downloads, name)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and not os.path.exists(path + ".crdownload"):
+            with open(path, "rb") as data:
+                content = data.read()
+            if content:
+                return content
+        time.sleep(0.05)
+    raise PageTestFailure(name + " was not downloaded")
+
+
+def page_run_table(driver):
+    """The table the page's link downloads, with the byte order mark the
+    link puts before it."""
+    return b"\xef\xbb\xbf" + driver.execute_script("return Module.UTF8ToString(Module._BrelkRunTable())").encode("utf-8")
+
+
+def check_recorded_run(driver, base, downloads, linux_table):
+    """The spring run at full tension on the page's frame clock: the line
+    under the picture shows the set-up, the link in the program's language
+    downloads the table the Linux build recorded for the same run."""
+    clock = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_CLOCK})
+    try:
+        open_page(driver, base + "index.html")
+        wait_for_presents(driver, 2, "the first passes")
+        check(not element_on_screen(driver, "run-table"), "the table's link is there before the first run")
+        finger_drag(driver, SPRING_KNOB, (0, FULL_TENSION_DRAG))
+        wait_for(driver, lambda: text_of(driver, "set-up-line") == SET_UP_LINE,
+                 "the set-up's line %r (it says %r)" % (SET_UP_LINE, text_of(driver, "set-up-line")))
+        check(element_on_screen(driver, "set-up-line"), "the set-up's line is not on the screen")
+        width, height, inner_width, inner_height = canvas_layout(driver)[:4]
+        check(abs(width - inner_width) <= 1 or abs(height - inner_height) <= 1,
+              "the canvas (%.0f x %.0f) does not fill the %d x %d window beside the set-up's line"
+              % (width, height, inner_width, inner_height))
+        click_picture(driver, START_BUTTON)
+        # The run ends by itself; its table is then the whole run.
+        try:
+            wait_for(driver, lambda: page_run_table(driver) == linux_table, "the page's table")
+        except PageTestFailure:
+            page_table = page_run_table(driver)
+            with open(os.path.join(driver.brelk_work, "page_" + RECORD_TABLE), "wb") as out:
+                out.write(page_table)
+            raise PageTestFailure("the page's table is not the Linux build's: %d bytes against %d (kept as page_%s)"
+                                  % (len(page_table), len(linux_table), RECORD_TABLE))
+        last_time = linux_table.decode("utf-8").strip().splitlines()[-1].split(",")[0]
+        line = text_of(driver, "set-up-line")
+        expected = SET_UP_LINE + " \u00b7 Zeit %.1f s" % float(last_time)
+        check(line == expected, "the set-up's line says %r after the run, not %r" % (line, expected))
+        check(text_of(driver, "run-table") == RUN_TABLE_LINK, "the table's link says %r" % text_of(driver, "run-table"))
+        driver.find_element(By.ID, "run-table").click()
+        table = downloaded(downloads, RECORD_TABLE)
+        check(table == linux_table, "the downloaded table differs from the Linux build's")
+        rows = table.decode("utf-8").splitlines()
+        say("recorded run: %d lines, the same on the page and in the Linux build; last row %s; line %r"
+            % (len(rows), rows[-1], line))
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": clock["identifier"]})
+
+
 def check_site(site):
     """The site folder holds the page and the program, nothing else."""
     files = sorted(os.listdir(site))
@@ -697,6 +815,7 @@ def run(arguments):
     shutil.rmtree(downloads, ignore_errors=True)
     os.makedirs(downloads)
     linux = linux_frames(arguments.linux_program, arguments.graphics, work)
+    linux_table = linux_record(arguments.linux_program, arguments.graphics, work)
     server = start_server(arguments.site)
     driver = start_browser(downloads)
     driver.brelk_work = work
@@ -739,6 +858,8 @@ def run(arguments):
 
         open_page(driver, pathlib.Path(os.path.abspath(arguments.single_file)).as_uri())
         expect_same_frame("one-file page's first frame", first_page_frame(driver), served_first, work)
+
+        check_recorded_run(driver, base, downloads, linux_table)
     finally:
         for entry in driver.get_log("browser"):
             if entry["level"] in ("SEVERE", "WARNING"):

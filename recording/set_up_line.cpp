@@ -1,0 +1,51 @@
+#include "recording/set_up_line.h"
+
+#include <numbers>
+
+#include "recording/run_recorder.h"
+#include "recording/run_table.h"
+#include "recording/run_texts.h"
+#include "simulation/language_manager.h"
+#include "simulation/simulation.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = " \xC2\xB7 ";  // a middle dot
+constexpr int kSpeedDecimals = 0;
+constexpr int kMassDecimals = 2;
+constexpr int kTensionDecimals = 0;
+constexpr int kAngleDecimals = 1;
+constexpr int kTimeDecimals = 1;
+
+void AddValue(std::string& line, std::string_view name, const std::string& value, std::string_view unit) {
+    if (!line.empty()) {
+        line += kSeparator;
+    }
+    line += name;
+    line += ' ';
+    line += value;
+    line += unit;
+}
+
+}  // namespace
+
+std::string SetUpLine(const cSimulation& world, const cRunRecorder& recorder) {
+    const int language = world.m_LanguageManager ? world.m_LanguageManager->m_Language : 0;
+    const sRunTexts& texts = RunTextsOf(language);
+    const cRunTable* run = recorder.CurrentRun();
+    sRunSetUp setUp = run ? run->SetUp() : SetUpOf(world);
+    if (!run) {
+        // Before Start the spring's tension is where its slider stands.
+        setUp.springTension = world.m_SpringRest - world.m_SpringLength;
+    }
+    std::string line;
+    AddValue(line, texts.lineSpeed, FixedDecimals(setUp.startSpeed, kSpeedDecimals), " px/s");
+    AddValue(line, texts.lineMass, FixedDecimals(setUp.mass, kMassDecimals), "");
+    AddValue(line, texts.lineTension, FixedDecimals(setUp.springTension, kTensionDecimals), " px");
+    AddValue(line, texts.lineAngle, FixedDecimals(setUp.aimAngle * 180.0 / std::numbers::pi, kAngleDecimals),
+             "\xC2\xB0");
+    if (run) {
+        AddValue(line, texts.lineTime, FixedDecimals(recorder.RunTime(), kTimeDecimals), " s");
+    }
+    return line;
+}

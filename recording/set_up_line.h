@@ -1,0 +1,14 @@
+// The line under the web page's picture: the set-up's values as they are set
+// (start speed, mass, spring tension, launch angle in degrees) and, during a
+// run, its time, in the language the program shows.
+#pragma once
+
+#include <string>
+
+class cSimulation;
+class cRunRecorder;
+
+// While the experiment is being set up, the values the world read from the
+// sliders in its last pass; once a run has begun, that run's values and its
+// time since Start.
+std::string SetUpLine(const cSimulation& world, const cRunRecorder& recorder);
