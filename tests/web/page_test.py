@@ -407,6 +407,28 @@ def click_picture(driver, point):
     actions.perform()
 
 
+def mouse_drag(driver, start, offset, steps=8):
+    """Drags with the mouse from a point of the picture by offset (picture
+    pixels), as the Linux build's script does."""
+    canvas = driver.find_element(By.ID, "canvas")
+    box = driver.execute_script("const r = arguments[0].getBoundingClientRect(); return [r.width, r.height];", canvas)
+
+    def to_canvas(point):
+        return (int(round(point[0] * box[0] / PICTURE_WIDTH - box[0] / 2.0)),
+                int(round(point[1] * box[1] / PICTURE_HEIGHT - box[1] / 2.0)))
+
+    actions = ActionChains(driver)
+    actions.move_to_element_with_offset(canvas, *to_canvas(start))
+    actions.click_and_hold()
+    for step in range(1, steps + 1):
+        actions.pause(0.05)
+        actions.move_to_element_with_offset(canvas, *to_canvas(
+            (start[0] + offset[0] * step / steps, start[1] + offset[1] * step / steps)))
+    actions.pause(0.05)
+    actions.release()
+    actions.perform()
+
+
 def touch(driver, kind, fingers):
     """One touch event; fingers maps a finger's id to its point in the picture.
     touchStart and touchMove name the fingers down; touchEnd names the fingers
@@ -769,7 +791,7 @@ def check_recorded_run(driver, base, downloads, linux_table):
         open_page(driver, base + "index.html")
         wait_for_presents(driver, 2, "the first passes")
         check(not element_on_screen(driver, "run-table"), "the table's link is there before the first run")
-        finger_drag(driver, SPRING_KNOB, (0, FULL_TENSION_DRAG))
+        mouse_drag(driver, SPRING_KNOB, (0, FULL_TENSION_DRAG))
         wait_for(driver, lambda: text_of(driver, "set-up-line") == SET_UP_LINE,
                  "the set-up's line %r (it says %r)" % (SET_UP_LINE, text_of(driver, "set-up-line")))
         check(element_on_screen(driver, "set-up-line"), "the set-up's line is not on the screen")
