@@ -5,6 +5,8 @@
 # apart and checks that ball A moved, closes the window with Alt+F4 and
 # compares Log.txt line for line, apart from the adapter lines, with the log
 # of the Linux build, which runs the same steps from the headless script SCRIPT.
+# Brelk.exe's command line names a record file with a space in its name: the
+# run it was closed in must be in it, with its set-up and rows.
 # With MISSING_PICTURE, both programs run without that file of their
 # Graphics folders, as in a damaged installation.
 set -euo pipefail
@@ -51,7 +53,8 @@ wait_for() {
   done
 }
 
-(cd "$work/windows" && exec wine Brelk.exe >"$work/wine.log" 2>&1) &
+record_file="the runs.csv"
+(cd "$work/windows" && exec wine Brelk.exe --record "$record_file" >"$work/wine.log" 2>&1) &
 brelk_pid=$!
 
 wait_for 60 xdotool search --name '^Brelk$' || fail "no Brelk window appeared"
@@ -93,6 +96,13 @@ wait "$brelk_pid" || exit_code=$?
 [ "$exit_code" -eq 0 ] || fail "Brelk.exe ended with exit code $exit_code"
 
 "$smoke_check" logs "$work/linux/Log.txt" "$work/windows/Log.txt" || fail "the logs differ"
+
+record="$work/windows/$record_file"
+[ -f "$record" ] || fail "Brelk.exe wrote no record file"
+[ "$(head -c 14 "$record")" = $'\xEF\xBB\xBFModus,Feder' ] || fail "the record file does not begin with the set-up"
+grep -q $'^Zeit (s),Kugel A x (px),' "$record" || fail "the record file has no column names"
+grep -qE '^[0-9]+\.[0-9]{4},' "$record" || fail "the record file has no rows"
+echo "record file: $(wc -l <"$record") lines"
 wine_session_cleanup
 trap - EXIT
 rm -rf "$work"
