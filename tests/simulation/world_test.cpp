@@ -43,6 +43,15 @@ bool InAnyContainer(cSimulation* world, cObject* object) {
     return false;
 }
 
+// Both balls' trail points and the stroboscope images are all hidden.
+void ExpectTracesHidden(const cSimulation& w) {
+    for (const std::vector<cObject2D*>* trace : {&w.m_TrailA, &w.m_TrailB, &w.m_Ghosts}) {
+        for (const cObject2D* point : *trace) {
+            EXPECT_FALSE(point->m_Visible);
+        }
+    }
+}
+
 TEST_F(WorldTest, ConstructionFillsBothContainersInTheirOrder) {
     ASSERT_EQ(world->m_GUI->m_Widgets.size(), kWidgets);
     ASSERT_EQ(world->mainVP->m_Objects.size(), kSceneObjects);
@@ -159,15 +168,7 @@ TEST_F(WorldTest, ConstructionHidesTracesGridAndInfoScreenAndKeepsVariantsOutsid
     for (cLine* line : w.m_GridLines) {
         EXPECT_FALSE(line->m_Visible);
     }
-    for (cObject2D* p : w.m_TrailA) {
-        EXPECT_FALSE(p->m_Visible);
-    }
-    for (cObject2D* p : w.m_TrailB) {
-        EXPECT_FALSE(p->m_Visible);
-    }
-    for (cObject2D* g : w.m_Ghosts) {
-        EXPECT_FALSE(g->m_Visible);
-    }
+    ExpectTracesHidden(w);
     for (cObject* o :
          {static_cast<cObject*>(w.m_BallA), static_cast<cObject*>(w.m_BallB), static_cast<cObject*>(w.m_Launcher)}) {
         EXPECT_TRUE(o->m_Visible);
@@ -325,15 +326,7 @@ TEST_P(ModeReset, ShowsTheModesObjectsAndPlacesTheBalls) {
     EXPECT_EQ(w.m_TrailANext + w.m_TrailBNext + w.m_GhostNext + w.m_StepFrames, 0);
     EXPECT_EQ(w.m_TrailALastX, 1000.0f);
     EXPECT_EQ(w.m_TrailBLastY, 1000.0f);
-    for (cObject2D* p : w.m_TrailA) {
-        EXPECT_FALSE(p->m_Visible);
-    }
-    for (cObject2D* p : w.m_TrailB) {
-        EXPECT_FALSE(p->m_Visible);
-    }
-    for (cObject2D* g : w.m_Ghosts) {
-        EXPECT_FALSE(g->m_Visible);
-    }
+    ExpectTracesHidden(w);
     EXPECT_EQ(w.m_BallA->m_Position.x, c.ballAX);
     EXPECT_EQ(w.m_BallA->m_Position.y, 70.0f);
     EXPECT_EQ(w.m_BallB->m_Position.x, c.ballBX);
