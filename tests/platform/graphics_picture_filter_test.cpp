@@ -41,9 +41,9 @@ UINT NextPowerOfTwo(UINT value) {
     return power;
 }
 
-// Texels of every value, from a fixed seed.
-Picture Noise(UINT width, UINT height, uint32_t seed) {
-    std::mt19937 random(seed);
+// Texels of every value, the same for the same picture number.
+Picture Noise(UINT width, UINT height, uint32_t pictureNumber) {
+    std::mt19937 random(pictureNumber);
     Picture picture{width, height, std::vector<uint32_t>(size_t(width) * height)};
     for (uint32_t& texel : picture.texels) {
         texel = uint32_t(random());
@@ -112,9 +112,9 @@ struct SizeCase {
 TEST(PictureFilter, VectorPathsGiveThePlainTexels) {
     const SizeCase sizes[] = {{1, 1},   {1, 7},   {7, 1},   {2, 3},   {3, 5},    {5, 3},    {9, 9},
                               {13, 11}, {17, 33}, {31, 70}, {64, 45}, {100, 76}, {220, 64}, {1024, 700}};
-    uint32_t seed = 1;
+    uint32_t pictureNumber = 1;
     for (const SizeCase& size : sizes) {
-        const Picture source = Noise(size.width, size.height, seed++);
+        const Picture source = Noise(size.width, size.height, pictureNumber++);
         const UINT width = NextPowerOfTwo(size.width);
         const UINT height = NextPowerOfTwo(size.height);
         // Both sides, rows only (the width kept), and odd sizes (weights

@@ -39,9 +39,9 @@ struct PictureFile {
 constexpr PictureFile kPictures[] = {
     {"a.png", 5, 3}, {"b.png", 220, 64}, {"c.png", 1, 1}, {"d.png", 64, 33}, {"e.png", 16, 16}};
 
-std::vector<uint32_t> Texels(int width, int height, uint32_t seed) {
+std::vector<uint32_t> Texels(int width, int height, uint32_t pictureNumber) {
     std::vector<uint32_t> texels(size_t(width) * height);
-    uint32_t value = seed * 2654435761u + 1;
+    uint32_t value = pictureNumber * 2654435761u + 1;
     for (uint32_t& texel : texels) {
         value = value * 1664525u + 1013904223u;
         texel = value;
@@ -90,9 +90,9 @@ std::vector<uint32_t> TextureTexels(IDirect3DTexture9* texture) {
 class PicturePrefetchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        uint32_t seed = 1;
+        uint32_t pictureNumber = 1;
         for (const PictureFile& picture : kPictures) {
-            Save(picture.name, Texels(picture.width, picture.height, seed++), picture.width, picture.height);
+            Save(picture.name, Texels(picture.width, picture.height, pictureNumber++), picture.width, picture.height);
         }
     }
 
