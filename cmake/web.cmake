@@ -23,6 +23,27 @@ set(BRELK_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# Functions Asyncify leaves as they are. By default it instruments every
+# function that makes an indirect call, and all its callers, so that it can
+# unwind them at a wait; the rasteriser calls its spans through pointers and
+# operator new its handler, which put the drawing of every primitive on that
+# list. None of these ever reaches a wait (only Present, Sleep and
+# GetMessageA do, in platform/web/web_backend.cpp), and instrumented they
+# cost the page about a twentieth of its drawing time. Names as the wasm
+# name section gives them, '*' matching anything.
+set(BRELK_WEB_NO_ASYNCIFY
+    "platform::graphics::(anonymous namespace)::DrawConvex(*)"
+    "void platform::graphics::(anonymous namespace)::ShadeSpan<*>(*)"
+    "platform::graphics::span::FilterTexelRow(*)"
+    "platform::graphics::DrawClippedTriangle(*)"
+    "platform::graphics::DrawClippedStripQuad(*)"
+    "platform::graphics::Device::DrawPrimitive(*)"
+    "operator new(unsigned long)")
+# One name a line: the names hold spaces and commas.
+set(BRELK_WEB_NO_ASYNCIFY_FILE ${CMAKE_BINARY_DIR}/no_asyncify.txt)
+list(JOIN BRELK_WEB_NO_ASYNCIFY "\n" no_asyncify_lines)
+file(CONFIGURE OUTPUT ${BRELK_WEB_NO_ASYNCIFY_FILE} CONTENT "${no_asyncify_lines}\n")
+
 # Makes the program target into TARGET.js and TARGET.wasm with the picture set
 # preloaded as ./Graphics in the page's file system, and writes its page PAGE
 # (an HTML file name) into the site folder.
@@ -33,6 +54,7 @@ function(brelk_web_page target page)
     # waits or presents (platform/web/web_backend.cpp).
     -sASYNCIFY
     -sASYNCIFY_STACK_SIZE=65536
+    -sASYNCIFY_REMOVE=@${BRELK_WEB_NO_ASYNCIFY_FILE}
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     # The page starts the program and learns of its end (ccall), reads
@@ -42,7 +64,7 @@ function(brelk_web_page target page)
     -sENVIRONMENT=web
     --preload-file ${BRELK_GRAPHICS_DIR}@/Graphics)
   file(GLOB graphics_files CONFIGURE_DEPENDS ${BRELK_GRAPHICS_DIR}/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${graphics_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${graphics_files} ${BRELK_WEB_NO_ASYNCIFY_FILE})
   set(BRELK_WEB_STYLE "<link rel=\"stylesheet\" href=\"page.css\">")
   set(BRELK_WEB_SCRIPTS "<script src=\"page.js\"></script>
 <script async src=\"${target}.js\" onerror=\"brelkLoadFailed(this.src)\"></script>")

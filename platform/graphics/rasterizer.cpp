@@ -7,6 +7,7 @@
 #include "platform/graphics/row_planes.h"
 #include "platform/graphics/span.h"
 #include "platform/graphics/span_avx512.h"
+#include "platform/graphics/span_wasm.h"
 
 namespace platform::graphics {
 namespace {
@@ -175,6 +176,14 @@ void TexturedSpanVector(const SpanContext& context, uint32_t* out, int count, co
         TexturedSpanSse2<Modulate, B>(context, out, count, values);
         return;
     }
+#endif
+#if defined(BRELK_SPAN_WASM)
+    if (const uint16_t* row = FilterTexelRow(context, count, values, &first, &FilterTexelQuadsWasm)) {
+        RowPixelsWasm<Modulate, B>(context, out, count, values, row, first);
+        return;
+    }
+    TexturedSpanSse2<Modulate, B>(context, out, count, values);
+    return;
 #endif
     if (const uint16_t* row = FilterTexelRow(context, count, values, &first)) {
         RowPixelsSse2<Modulate, B>(context, out, count, values.s, values.ds, row, first);
