@@ -207,8 +207,10 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path, bool steppedRows = true
         const bool flat = chance(60);
         // 0: anywhere; 1: texel rows along the screen's rows; 2: one texel
         // per pixel, as pictures drawn unscaled; 3: a right triangle whose
-        // colours change by whole fractions of its power-of-two sides.
-        const int kind = int(random() % 4);
+        // colours change by whole fractions of its power-of-two sides; 4:
+        // rows of hundreds of pixels along texel rows at about one texel per
+        // pixel, as the info screen's picture is drawn.
+        const int kind = int(random() % 5);
         const float x = position(random), y = position(random);
         const uint32_t flatColor = random();
         auto vertex = [&] {
@@ -269,6 +271,23 @@ std::vector<uint32_t> DrawRandomTriangles(SpanPath path, bool steppedRows = true
                 v->a = std::round(channel(random));
                 v->u = a.u + float(int(random() % 64) - 32) / 64.0f;
             }
+        }
+        if (kind == 4) {
+            // A little more, exactly one or a little less than a texel per
+            // pixel, so that four pixels fall on four consecutive texels, or
+            // now and then skip or repeat one.
+            const float texelsPerPixel[] = {1024.0f / 1023.0f, 1.0f, 699.0f / 700.0f, 32.0f / 31.0f};
+            const float perPixel = texelsPerPixel[random() % 4] / 64.0f;
+            a.x = std::round(a.x) - 300.0f;
+            a.y = std::round(a.y);
+            b = a;
+            c = a;
+            b.x += float(256 + random() % 500);
+            c.x += float(random() % 200);
+            c.y += float(1 + random() % 6);
+            b.u = a.u + (b.x - a.x) * perPixel;
+            c.u = a.u + (c.x - a.x) * perPixel;
+            c.v = a.v + (c.y - a.y) / 32.0f;
         }
         platform::graphics::DrawTriangle(a, b, c, state, target);
     }
