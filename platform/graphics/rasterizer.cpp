@@ -107,8 +107,19 @@ EdgeWalker StartEdge(const Edge& edge, int64_t firstRow) {
 // as the current row has them (the span of a later row lies near it).
 constexpr int64_t kPrefetchRows = 4;
 constexpr int kPixelsPerLine = 16;
+// Along a row the processor follows by itself once it has seen a few
+// lines: of a long span only its first lines are asked for (asking for all
+// of a 1024-pixel row cost the info screen's pass about a twentieth of its
+// time), of a short one (a sprite's or a glyph's row) all of them.
+constexpr int kPrefetchPixelsPerRow = 4 * kPixelsPerLine;
 
 void PrefetchPixels(const uint32_t* first, int count) {
+    if (count > kPrefetchPixelsPerRow) {
+        for (int i = 0; i < kPrefetchPixelsPerRow; i += kPixelsPerLine) {
+            __builtin_prefetch(first + i, 1);
+        }
+        return;
+    }
     for (int i = 0; i < count; i += kPixelsPerLine) {
         __builtin_prefetch(first + i, 1);
     }
