@@ -11,6 +11,11 @@ endif()
 
 # The SSE2 spans of the rasteriser compile to WebAssembly SIMD.
 add_compile_options(-msimd128 -msse2)
+# Conversions from floating point to integers as single instructions (the
+# saturating ones) rather than each guarded by range checks: the rasteriser
+# converts coordinates and colours for every primitive and many rows.
+add_compile_options(-mnontrapping-fptoint)
+add_link_options(-mnontrapping-fptoint)
 # As on Windows, no object lives in the lowest 64 KiB of memory: Win32 tells a
 # resource number from a name by that (IS_INTRESOURCE), and WebAssembly would
 # otherwise put the program's constant strings there.

@@ -70,8 +70,7 @@ void RowPixelsWasm(const SpanContext& context, uint32_t* out, int count, const S
     constexpr int kFractionShift = kTexelFractionBits - 8;
     const int whole = count & ~3;
     const v128_t alphaMask = wasm_i32x4_splat(int32_t(context.alphaMask));
-    const v128_t diffuse =
-        wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int32_t(context.flatColor | 0xFF000000u)));
+    const v128_t diffuse = wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int32_t(context.flatColor | 0xFF000000u)));
     const int64_t ds = values.ds;
     const uint32_t s32 = uint32_t(values.s);
     const uint32_t ds32 = uint32_t(ds);
