@@ -156,6 +156,10 @@ void WholeTexels(const SpanContext& context, uint32_t* out, int count, const uin
         return;
     }
 #endif
+#if defined(BRELK_SPAN_WASM)
+    WholeTexelsWasm<Modulate, B>(context, out, count, texels);
+    return;
+#endif
     WholeTexelsSse2<Modulate, B>(context, out, count, texels);
 }
 

@@ -1,10 +1,11 @@
-// The filtered texel rows of span_sse2.h in WebAssembly SIMD, for the
-// browser build: four texels or pixels a step where the SSE2 loops take two,
-// with the byte shuffles and widenings WebAssembly has as single
-// instructions (the SSE2 intrinsics reach them only through Emscripten's
-// emulation). Same arithmetic per 16-bit lane as the SSE2 and scalar spans,
-// so all give the same pixels; the last pixels of a span go through the SSE2
-// loops.
+// The filtered texel rows and whole-texel runs of span_sse2.h in WebAssembly
+// SIMD, for the browser build: four texels or pixels a step (the SSE2 rows
+// take two), two steps a turn of the loop (measured faster in the browser),
+// with the byte shuffles and widenings WebAssembly has as
+// single instructions (the SSE2 intrinsics reach them only through
+// Emscripten's emulation). Same arithmetic per 16-bit lane as the SSE2 and
+// scalar spans, so all give the same pixels; the last pixels of a span go
+// through the SSE2 loops.
 #pragma once
 
 #include "platform/graphics/span_sse2.h"
@@ -42,6 +43,7 @@ inline int64_t FilterTexelQuadsWasm(const uint32_t* top, const uint32_t* bottom,
                                     int64_t end, uint32_t fraction) {
     const v128_t fy = wasm_i16x8_splat(static_cast<int16_t>(fraction));
     int64_t k = begin;
+#pragma clang loop unroll_count(2)
     for (; k + 3 < end; k += 4) {
         const v128_t a = wasm_v128_load(top + k);
         const v128_t b = wasm_v128_load(bottom + k);
@@ -78,6 +80,7 @@ void RowPixelsWasm(const SpanContext& context, uint32_t* out, int count, const S
     const v128_t steps = wasm_i32x4_splat(int32_t(4 * ds32));
     const v128_t fractionMask = wasm_i32x4_splat(0xFF);
     int64_t s = values.s;
+#pragma clang loop unroll_count(2)
     for (int i = 0; i < whole; i += 4) {
         const uint16_t* t0 = cache + ((s >> kTexelFractionBits) - first) * 4;
         const uint16_t* t1 = cache + (((s + ds) >> kTexelFractionBits) - first) * 4;
@@ -104,6 +107,39 @@ void RowPixelsWasm(const SpanContext& context, uint32_t* out, int count, const S
     }
     if (whole < count) {
         RowPixelsSse2<Modulate, B>(context, out + whole, count - whole, s, ds, cache, first);
+    }
+}
+
+// WholeTexelsSse2 of span_sse2.h, four pixels a step, two steps at a time;
+// the last one to three pixels by the SSE2 loop.
+template <bool Modulate, BlendKind B>
+void WholeTexelsWasm(const SpanContext& context, uint32_t* out, int count, const uint32_t* texels) {
+    const int whole = count & ~3;
+    const v128_t alphaMask = wasm_i32x4_splat(int32_t(context.alphaMask));
+    const v128_t diffuse = wasm_u16x8_extend_low_u8x16(wasm_i32x4_splat(int32_t(context.flatColor | 0xFF000000u)));
+#pragma clang loop unroll_count(2)
+    for (int i = 0; i < whole; i += 4) {
+        const v128_t source = wasm_v128_load(texels + i);
+        uint32_t* target = out + i;
+        if constexpr (!Modulate && B == BlendKind::None) {
+            wasm_v128_store(target, wasm_v128_or(source, alphaMask));
+            continue;
+        }
+        v128_t low = wasm_u16x8_extend_low_u8x16(source);
+        v128_t high = wasm_u16x8_extend_high_u8x16(source);
+        if constexpr (Modulate) {
+            low = Div255Wasm(wasm_i16x8_mul(low, diffuse));
+            high = Div255Wasm(wasm_i16x8_mul(high, diffuse));
+        }
+        if constexpr (B == BlendKind::SrcAlpha) {
+            const v128_t dst = wasm_v128_load(target);
+            low = BlendSrcAlphaWasm(low, wasm_u16x8_extend_low_u8x16(dst));
+            high = BlendSrcAlphaWasm(high, wasm_u16x8_extend_high_u8x16(dst));
+        }
+        wasm_v128_store(target, wasm_v128_or(wasm_u8x16_narrow_i16x8(low, high), alphaMask));
+    }
+    if (whole < count) {
+        WholeTexelsSse2<Modulate, B>(context, out + whole, count - whole, texels + whole);
     }
 }
 
