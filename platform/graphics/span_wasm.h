@@ -16,25 +16,15 @@
 
 namespace platform::graphics::span {
 
-// Lerp16 of span_sse2.h.
-inline v128_t LerpWasm(v128_t a, v128_t b, v128_t f) {
-    const v128_t g = wasm_i16x8_sub(wasm_i16x8_splat(256), f);
-    const v128_t sum = wasm_i16x8_add(wasm_i16x8_mul(a, g), wasm_i16x8_mul(b, f));
-    return wasm_u16x8_shr(wasm_i16x8_add(sum, wasm_i16x8_splat(128)), 8);
-}
-
-// Div255x16 of span_sse2.h.
-inline v128_t Div255Wasm(v128_t x) {
-    x = wasm_i16x8_add(x, wasm_i16x8_splat(128));
-    return wasm_u16x8_shr(wasm_i16x8_add(x, wasm_u16x8_shr(x, 8)), 8);
-}
+// Emscripten's __m128i is WebAssembly's v128_t: Lerp16 and Div255x16 of
+// span_sse2.h compile to the same single instructions and serve here too.
 
 // BlendSrcAlpha16 of span_sse2.h: each pixel's alpha (lanes 3 and 7) spread
 // over its four lanes in one shuffle.
 inline v128_t BlendSrcAlphaWasm(v128_t src, v128_t dst) {
     const v128_t alpha = wasm_i16x8_shuffle(src, src, 3, 3, 3, 3, 7, 7, 7, 7);
     const v128_t inverse = wasm_i16x8_sub(wasm_i16x8_splat(255), alpha);
-    return Div255Wasm(wasm_i16x8_add(wasm_i16x8_mul(src, alpha), wasm_i16x8_mul(dst, inverse)));
+    return Div255x16(wasm_i16x8_add(wasm_i16x8_mul(src, alpha), wasm_i16x8_mul(dst, inverse)));
 }
 
 // FilterTexelPairs of span_sse2.h four texels at a time, the last one to
@@ -47,9 +37,9 @@ inline int64_t FilterTexelQuadsWasm(const uint32_t* top, const uint32_t* bottom,
     for (; k + 3 < end; k += 4) {
         const v128_t a = wasm_v128_load(top + k);
         const v128_t b = wasm_v128_load(bottom + k);
-        wasm_v128_store(cache + k * 4, LerpWasm(wasm_u16x8_extend_low_u8x16(a), wasm_u16x8_extend_low_u8x16(b), fy));
+        wasm_v128_store(cache + k * 4, Lerp16(wasm_u16x8_extend_low_u8x16(a), wasm_u16x8_extend_low_u8x16(b), fy));
         wasm_v128_store(cache + k * 4 + 8,
-                        LerpWasm(wasm_u16x8_extend_high_u8x16(a), wasm_u16x8_extend_high_u8x16(b), fy));
+                        Lerp16(wasm_u16x8_extend_high_u8x16(a), wasm_u16x8_extend_high_u8x16(b), fy));
     }
     return FilterTexelPairs(top, bottom, cache, k, end, fraction);
 }
@@ -59,7 +49,7 @@ inline int64_t FilterTexelQuadsWasm(const uint32_t* top, const uint32_t* bottom,
 inline v128_t RowPairWasm(const uint16_t* a, const uint16_t* b, v128_t fx) {
     const v128_t left = wasm_v128_load(a);
     const v128_t right = wasm_v128_load(b);
-    return LerpWasm(wasm_i64x2_shuffle(left, right, 0, 2), wasm_i64x2_shuffle(left, right, 1, 3), fx);
+    return Lerp16(wasm_i64x2_shuffle(left, right, 0, 2), wasm_i64x2_shuffle(left, right, 1, 3), fx);
 }
 
 // RowPixelsSse2 of span_sse2.h four pixels a step; the last one to three
@@ -92,8 +82,8 @@ void RowPixelsWasm(const SpanContext& context, uint32_t* out, int count, const S
         v128_t low = RowPairWasm(t0, t1, fx01);
         v128_t high = RowPairWasm(t2, t3, fx23);
         if constexpr (Modulate) {
-            low = Div255Wasm(wasm_i16x8_mul(low, diffuse));
-            high = Div255Wasm(wasm_i16x8_mul(high, diffuse));
+            low = Div255x16(wasm_i16x8_mul(low, diffuse));
+            high = Div255x16(wasm_i16x8_mul(high, diffuse));
         }
         uint32_t* target = out + i;
         if constexpr (B == BlendKind::SrcAlpha) {
@@ -128,8 +118,8 @@ void WholeTexelsWasm(const SpanContext& context, uint32_t* out, int count, const
         v128_t low = wasm_u16x8_extend_low_u8x16(source);
         v128_t high = wasm_u16x8_extend_high_u8x16(source);
         if constexpr (Modulate) {
-            low = Div255Wasm(wasm_i16x8_mul(low, diffuse));
-            high = Div255Wasm(wasm_i16x8_mul(high, diffuse));
+            low = Div255x16(wasm_i16x8_mul(low, diffuse));
+            high = Div255x16(wasm_i16x8_mul(high, diffuse));
         }
         if constexpr (B == BlendKind::SrcAlpha) {
             const v128_t dst = wasm_v128_load(target);
