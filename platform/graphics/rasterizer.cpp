@@ -475,19 +475,45 @@ int64_t DrawConvex(const RasterVertex* const* corners, int count, const RasterSt
         usedPlanes[usedCount++] = &rowT;
     }
 
-    EdgeWalker walkers[4];
+    // An edge whose value does not change from row to row (a vertical one,
+    // as both sides of a sprite) bounds every row alike: it is applied once
+    // here. Of the others, a horizontal edge only tells whether a row is
+    // inside it; the slanted ones are walked.
+    EdgeWalker slanted[4];
+    EdgeWalker horizontal[4];
+    int slantedCount = 0;
+    int horizontalCount = 0;
+    int64_t rowLeft = clipLeft;
+    int64_t rowRight = clipRight - 1;
     for (int i = 0; i < count; ++i) {
         const int next = (i + 1) % count;
-        walkers[i] = StartEdge(MakeEdge(fx[i], fy[i], fx[next], fy[next]), firstRow);
+        const EdgeWalker walker = StartEdge(MakeEdge(fx[i], fy[i], fx[next], fy[next]), firstRow);
+        if (walker.step != 0 && walker.kind != 0) {
+            slanted[slantedCount++] = walker;
+            continue;
+        }
+        if (walker.step != 0) {
+            horizontal[horizontalCount++] = walker;
+            continue;
+        }
+        bool empty = false;
+        walker.Bound(&rowLeft, &rowRight, &empty);
+        if (empty) {
+            return 0;
+        }
     }
     int64_t covered = 0;
     for (int64_t row = firstRow; row <= lastRow; ++row) {
-        int64_t left = clipLeft;
-        int64_t right = clipRight - 1;
+        int64_t left = rowLeft;
+        int64_t right = rowRight;
         bool empty = false;
-        for (int i = 0; i < count; ++i) {
-            walkers[i].Bound(&left, &right, &empty);
-            walkers[i].NextRow();
+        for (int i = 0; i < slantedCount; ++i) {
+            slanted[i].Bound(&left, &right, &empty);
+            slanted[i].NextRow();
+        }
+        for (int i = 0; i < horizontalCount; ++i) {
+            empty = empty || horizontal[i].numerator >= 0;
+            horizontal[i].numerator += horizontal[i].step;
         }
         if (!empty && left <= right) {
             const int pixels = static_cast<int>(right - left + 1);
