@@ -48,22 +48,16 @@ __attribute__((target("avx2"))) inline int64_t FilterTexelQuadsAvx2(const uint32
     return FilterTexelPairs(top, bottom, cache, k, end, fraction);
 }
 
-// Spans at least this long read their filtered row long after it was
-// written; shorter ones (a sprite's or a glyph's row) read texels still on
-// their way to the cache, where a load that spans two of the filter's stores
-// waits for both, so those load one pixel's texels at a time.
-constexpr int kConsecutiveTexelsMinPixels = 256;
-
 // The left and right texels of four pixels whose first lies at texel
 // position s, in the lanes of the fractions (pixels 0, 1 and 2, 3). When the
 // four pixels fall on four consecutive texels (a picture drawn at about its
 // own size), both are whole loads of the filtered row; otherwise each pixel's
 // pair of texels is loaded on its own.
 __attribute__((target("avx2"))) inline void QuadTexels(const uint16_t* cache, int64_t first, int64_t s, int64_t ds,
-                                                       bool consecutive, __m256i* left, __m256i* right) {
+                                                       __m256i* left, __m256i* right) {
     const uint16_t* t0 = cache + ((s >> kTexelFractionBits) - first) * 4;
     const uint16_t* t3 = cache + (((s + 3 * ds) >> kTexelFractionBits) - first) * 4;
-    if (consecutive && t3 - t0 == 3 * 4) {
+    if (t3 - t0 == 3 * 4) {
         *left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t0));
         *right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t0 + 4));
         return;
@@ -92,11 +86,10 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
     const int64_t ds = values.ds;
     __m256i positions = _mm256_set_epi64x(values.s + 3 * ds, values.s + 2 * ds, values.s + ds, values.s);
     const __m256i steps = _mm256_set1_epi64x(4 * ds);
-    const bool consecutive = count >= kConsecutiveTexelsMinPixels;
     int64_t s = values.s;
     for (int i = 0; i < whole; i += 4) {
         __m256i left, right;
-        QuadTexels(cache, first, s, ds, consecutive, &left, &right);
+        QuadTexels(cache, first, s, ds, &left, &right);
         const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), fractionMask);
         const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
         __m256i src = Lerp16x16(left, right, fx);

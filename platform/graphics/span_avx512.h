@@ -66,7 +66,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline void RowPixelQu
                                                                                    int64_t s, int64_t ds,
                                                                                    __m256i positions,
                                                                                    const uint16_t* cache, int64_t first,
-                                                                                   int last, bool consecutive) {
+                                                                                   int last) {
     __m256i left, right;
     if constexpr (Masked) {
         auto texels = [&](int j) {
@@ -79,7 +79,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline void RowPixelQu
         left = _mm256_unpacklo_epi64(a, b);
         right = _mm256_unpackhi_epi64(a, b);
     } else {
-        QuadTexels(cache, first, s, ds, consecutive, &left, &right);
+        QuadTexels(cache, first, s, ds, &left, &right);
     }
     const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), step.fractionMask);
     const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
@@ -115,16 +115,15 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void RowPixelsAvx512(c
     const int64_t ds = values.ds;
     __m256i positions = _mm256_set_epi64x(values.s + 3 * ds, values.s + 2 * ds, values.s + ds, values.s);
     const __m256i steps = _mm256_set1_epi64x(4 * ds);
-    const bool consecutive = count >= kConsecutiveTexelsMinPixels;
     int64_t s = values.s;
     int i = 0;
     for (; i + 3 < count; i += 4) {
-        RowPixelQuad<Modulate, B, false>(step, out + i, s, ds, positions, cache, first, 3, consecutive);
+        RowPixelQuad<Modulate, B, false>(step, out + i, s, ds, positions, cache, first, 3);
         positions = _mm256_add_epi64(positions, steps);
         s += 4 * ds;
     }
     if (i < count) {
-        RowPixelQuad<Modulate, B, true>(step, out + i, s, ds, positions, cache, first, count - i - 1, false);
+        RowPixelQuad<Modulate, B, true>(step, out + i, s, ds, positions, cache, first, count - i - 1);
     }
     // Leave the wide registers clean before running SSE code.
     _mm256_zeroupper();
