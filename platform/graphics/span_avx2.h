@@ -49,21 +49,23 @@ __attribute__((target("avx2"))) inline int64_t FilterTexelQuadsAvx2(const uint32
 }
 
 // The left and right texels of four pixels whose first lies at texel
-// position s, in the lanes of the fractions (pixels 0, 1 and 2, 3). When the
-// four pixels fall on four consecutive texels (a picture drawn at about its
-// own size), both are whole loads of the filtered row; otherwise each pixel's
-// pair of texels is loaded on its own.
+// position s, in the lanes of the fractions (pixels 0, 1 and 2, 3); pixels
+// after the last (0 .. 3) repeat its texels, so that every texel read lies
+// in the filtered row. When four pixels fall on four consecutive texels (a
+// picture drawn at about its own size), both are whole loads of the
+// filtered row; otherwise each pixel's pair of texels is loaded on its own.
 __attribute__((target("avx2"))) inline void QuadTexels(const uint16_t* cache, int64_t first, int64_t s, int64_t ds,
-                                                       __m256i* left, __m256i* right) {
-    const uint16_t* t0 = cache + ((s >> kTexelFractionBits) - first) * 4;
-    const uint16_t* t3 = cache + (((s + 3 * ds) >> kTexelFractionBits) - first) * 4;
-    if (t3 - t0 == 3 * 4) {
+                                                       int last, __m256i* left, __m256i* right) {
+    auto texels = [&](int j) { return cache + (((s + std::min(j, last) * ds) >> kTexelFractionBits) - first) * 4; };
+    const uint16_t* t0 = texels(0);
+    const uint16_t* t3 = texels(3);
+    if (last == 3 && t3 - t0 == 3 * 4) {
         *left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t0));
         *right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t0 + 4));
         return;
     }
-    const uint16_t* t1 = cache + (((s + ds) >> kTexelFractionBits) - first) * 4;
-    const uint16_t* t2 = cache + (((s + 2 * ds) >> kTexelFractionBits) - first) * 4;
+    const uint16_t* t1 = texels(1);
+    const uint16_t* t2 = texels(2);
     const __m256i a =
         _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t0))),
                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(t2)), 1);
@@ -89,7 +91,7 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
     int64_t s = values.s;
     for (int i = 0; i < whole; i += 4) {
         __m256i left, right;
-        QuadTexels(cache, first, s, ds, &left, &right);
+        QuadTexels(cache, first, s, ds, 3, &left, &right);
         const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), fractionMask);
         const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
         __m256i src = Lerp16x16(left, right, fx);

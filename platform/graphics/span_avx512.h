@@ -68,19 +68,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline void RowPixelQu
                                                                                    const uint16_t* cache, int64_t first,
                                                                                    int last) {
     __m256i left, right;
-    if constexpr (Masked) {
-        auto texels = [&](int j) {
-            const int64_t at = s + std::min(j, last) * ds;
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cache + ((at >> kTexelFractionBits) - first) * 4));
-        };
-        // Lane halves hold pixels 0, 1 and 2, 3: the layout of the fractions.
-        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(texels(0)), texels(2), 1);
-        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(texels(1)), texels(3), 1);
-        left = _mm256_unpacklo_epi64(a, b);
-        right = _mm256_unpackhi_epi64(a, b);
-    } else {
-        QuadTexels(cache, first, s, ds, &left, &right);
-    }
+    QuadTexels(cache, first, s, ds, Masked ? last : 3, &left, &right);
     const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), step.fractionMask);
     const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
     __m256i src = Lerp16x16(left, right, fx);
