@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwchar>
 
 #include "platform/graphics/texture.h"
 #include "platform/graphics/vertex_buffer.h"
@@ -106,19 +105,6 @@ bool VertexCountFor(D3DPRIMITIVETYPE type, UINT primitives, uint64_t* vertices) 
     return false;
 }
 
-// Fills 32-bit pixels as fast as memset fills bytes: GNU libc's wmemset is
-// memset's own code for 32-bit values. Elsewhere (the browser build's libc
-// fills one value at a time, Windows has 16-bit wchar_t) the loop below,
-// which the compiler vectorises.
-void FillPixels(uint32_t* out, size_t count, uint32_t value) {
-#if defined(__GLIBC__)
-    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-    std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), count);
-#else
-    std::fill_n(out, count, value);
-#endif
-}
-
 bool SameVertex(const ClipVertex& a, const ClipVertex& b) {
     return std::memcmp(&a, &b, sizeof(ClipVertex)) == 0;
 }
@@ -193,6 +179,7 @@ Device::Device(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags, cons
     : m_Link(std::make_shared<DeviceLink>()), m_Direct3D(direct3d), m_FocusWindow(focusWindow) {
     m_Link->multithreaded = (behaviorFlags & D3DCREATE_MULTITHREADED) != 0;
     m_Link->device = this;
+    m_Link->queue = &m_Queue;
     if (m_Direct3D) {
         m_Direct3D->AddRef();
     }
@@ -203,6 +190,10 @@ Device::Device(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags, cons
 Device::~Device() {
     {
         DeviceGuard guard(*m_Link);
+        // Drawing nobody can see any more; and textures released below
+        // must not make it draw.
+        m_Queue.Discard();
+        m_Link->queue = nullptr;
         UnbindResources();
         m_Link->device = nullptr;
     }
@@ -322,11 +313,18 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
         // while any still exist.
         return D3DERR_INVALIDCALL;
     }
+    // The back buffer is made anew; what was drawn into the old one is gone.
+    m_Queue.Discard();
     UnbindResources();
     ApplyParameters(resolved);
     SetDefaultStates();
     m_NeedsReset = false;
     return D3D_OK;
+}
+
+RenderTarget Device::CurrentTarget() {
+    return RenderTarget{m_BackBuffer.data(), m_DepthBuffer.empty() ? nullptr : m_DepthBuffer.data(), m_Width, m_Height,
+                        m_AlphaMask};
 }
 
 Frame Device::CurrentFrame() const {
@@ -345,6 +343,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND hDestWindowOverride, cons
     if (m_Recording) {
         ++m_Record.presents;
     }
+    m_Queue.Flush();
     IPresentTarget* target = GetPresentTarget();
     const HWND window = PresentWindow(hDestWindowOverride);
     if (!target || !window) {
@@ -416,6 +415,7 @@ HRESULT Device::EndScene() {
         return D3DERR_INVALIDCALL;
     }
     m_InScene = false;
+    m_Queue.Flush();
     return D3D_OK;
 }
 
@@ -445,18 +445,8 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         if (left >= right || top >= bottom) {
             continue;
         }
-        const size_t width = size_t(right - left);
-        const bool fullRows = left == 0 && right == m_Width;
-        for (LONG row = top; row < bottom; row = fullRows ? bottom : row + 1) {
-            const size_t start = size_t(row) * m_Width + left;
-            const size_t count = fullRows ? width * size_t(bottom - top) : width;
-            if (clearTarget) {
-                FillPixels(m_BackBuffer.data() + start, count, color);
-            }
-            if (clearDepth) {
-                FillPixels(m_DepthBuffer.data() + start, count, depth);
-            }
-        }
+        m_Queue.Fill(int(left), int(top), int(right), int(bottom), clearTarget, color, clearDepth, depth,
+                     CurrentTarget());
     }
     return D3D_OK;
 }
@@ -673,14 +663,13 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
     FetchVertices(first, m_StreamStride, UINT(vertexCount), layout, worldViewProjection, &m_Vertices);
 
     const RasterState state = BuildRasterState();
-    RenderTarget target{m_BackBuffer.data(), m_DepthBuffer.empty() ? nullptr : m_DepthBuffer.data(), m_Width, m_Height,
-                        m_AlphaMask};
+    const RenderTarget target = CurrentTarget();
     const ViewportMapping viewport{double(m_Viewport.X),      double(m_Viewport.Y),    double(m_Viewport.Width),
                                    double(m_Viewport.Height), double(m_Viewport.MinZ), double(m_Viewport.MaxZ)};
     if (PrimitiveType == D3DPT_TRIANGLESTRIP && PrimitiveCount == 2) {
         // Sprites and line pieces: four corners, drawn as one quad when they form one.
         const ClipVertex* v = m_Vertices.data();
-        DrawClippedStripQuad(v[0], v[1], v[2], v[3], layout.pretransformed, viewport, state, target);
+        DrawClippedStripQuad(v[0], v[1], v[2], v[3], layout.pretransformed, viewport, state, target, m_Queue);
         return D3D_OK;
     }
     for (UINT i = 0; i < PrimitiveCount; ++i) {
@@ -690,19 +679,20 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
             const int fourth = i + 1 < PrimitiveCount ? StripQuadFourthIndex(v) : -1;
             if (fourth >= 0) {
                 // Glyphs: two listed triangles a b c and c b d of one quad.
-                DrawClippedStripQuad(v[0], v[1], v[2], v[3 + fourth], layout.pretransformed, viewport, state, target);
+                DrawClippedStripQuad(v[0], v[1], v[2], v[3 + fourth], layout.pretransformed, viewport, state, target,
+                                     m_Queue);
                 ++i;
                 continue;
             }
-            DrawClippedTriangle(v[0], v[1], v[2], layout.pretransformed, viewport, state, target);
+            DrawClippedTriangle(v[0], v[1], v[2], layout.pretransformed, viewport, state, target, m_Queue);
         } else {
             // Every other strip triangle is listed backwards; turn it round so
             // that culling sees the strip's winding.
             v = &m_Vertices[i];
             if (i % 2 == 0) {
-                DrawClippedTriangle(v[0], v[1], v[2], layout.pretransformed, viewport, state, target);
+                DrawClippedTriangle(v[0], v[1], v[2], layout.pretransformed, viewport, state, target, m_Queue);
             } else {
-                DrawClippedTriangle(v[1], v[0], v[2], layout.pretransformed, viewport, state, target);
+                DrawClippedTriangle(v[1], v[0], v[2], layout.pretransformed, viewport, state, target, m_Queue);
             }
         }
     }
@@ -725,6 +715,7 @@ std::vector<uint32_t> Device::ReadBack(int* width, int* height) {
     if (height) {
         *height = m_Height;
     }
+    m_Queue.Flush();
     std::vector<uint32_t> pixels = m_BackBuffer;
     for (uint32_t& pixel : pixels) {
         pixel |= m_AlphaMask;

@@ -10,6 +10,7 @@
 
 #include "platform/d3d9.h"
 #include "platform/graphics/device_link.h"
+#include "platform/graphics/draw_queue.h"
 #include "platform/graphics/rasterizer.h"
 #include "platform/graphics/vertex_processing.h"
 #include "platform/graphics_platform.h"
@@ -83,6 +84,7 @@ private:
     HWND PresentWindow(HWND override) const;
     RasterState BuildRasterState() const;
     Frame CurrentFrame() const;
+    RenderTarget CurrentTarget();
 
     std::shared_ptr<DeviceLink> m_Link;
     std::atomic<ULONG> m_References{1};
@@ -116,6 +118,8 @@ private:
     bool m_Recording = false;
     DrawRecord m_Record;
     std::vector<ClipVertex> m_Vertices;
+    // The scene's drawing until its pixels are needed.
+    DrawQueue m_Queue;
 };
 
 }  // namespace platform::graphics

@@ -10,11 +10,16 @@
 
 namespace platform::graphics {
 
+class DrawQueue;
+
 struct DeviceLink {
     std::recursive_mutex lock;
     bool multithreaded = false;
     IDirect3DDevice9* device = nullptr;  // null once the device is gone
     int defaultPoolResources = 0;        // must be released before Reset
+    // The device's queued drawing, which must be drawn before a texture it
+    // samples changes or goes; null once the device is gone.
+    DrawQueue* queue = nullptr;
 };
 
 // Holds the device lock for the scope when the device serialises its calls.

@@ -24,6 +24,7 @@ struct RenderTarget {
     int width = 0;
     int height = 0;
     uint32_t alphaMask = 0;  // 0xFF000000 for an X8R8G8B8 target: alpha reads as opaque
+    bool operator==(const RenderTarget&) const = default;
 };
 
 struct TextureView {
@@ -31,6 +32,7 @@ struct TextureView {
     int width = 0;
     int height = 0;
     bool opaque = false;  // every texel's alpha is 255
+    bool operator==(const TextureView&) const = default;
 };
 
 // Which inputs texture stage 0 combines: colour = [texture] x [diffuse] per
@@ -40,6 +42,7 @@ struct StageCombine {
     bool colorDiffuse = true;
     bool alphaTexture = false;
     bool alphaDiffuse = true;
+    bool operator==(const StageCombine&) const = default;
 };
 
 // Everything a draw call fixes for all of its triangles.
@@ -62,6 +65,7 @@ struct RasterState {
     int clipTop = 0;
     int clipRight = 0;
     int clipBottom = 0;
+    bool operator==(const RasterState&) const = default;
 };
 
 // Draws one triangle; returns the number of pixels it covered (before depth

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/graphics/draw_queue.h"
+
 namespace platform::graphics {
 
 Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
@@ -14,6 +16,17 @@ Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT
         level.height = std::max(1u, height >> i);
         level.texels.assign(size_t(level.width) * level.height, blank);
         m_Levels.push_back(std::move(level));
+    }
+}
+
+Texture::~Texture() {
+    DeviceGuard guard(*m_Link);
+    DrawSampledTexels();
+}
+
+void Texture::DrawSampledTexels() {
+    if (m_Link->queue) {
+        m_Link->queue->FlushIfSampling(m_Levels[0].texels.data());
     }
 }
 
@@ -56,6 +69,9 @@ HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* p
         }
         left = pRect->left;
         top = pRect->top;
+    }
+    if (Level == 0) {
+        DrawSampledTexels();
     }
     ++level.lockCount;
     if (Level == 0) {

@@ -31,7 +31,10 @@ public:
     static bool SupportedFormat(D3DFORMAT format);
 
 private:
-    ~Texture() override = default;
+    ~Texture() override;
+    // Draws the device's queued drawing when it samples level 0, which is
+    // about to change or go.
+    void DrawSampledTexels();
 
     struct Level {
         UINT width = 0;

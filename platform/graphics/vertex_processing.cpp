@@ -167,11 +167,12 @@ void FetchVertices(const uint8_t* data, UINT stride, UINT count, const VertexLay
     }
 }
 
-int64_t DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool pretransformed,
-                            const ViewportMapping& viewport, const RasterState& state, RenderTarget& target) {
+void DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool pretransformed,
+                         const ViewportMapping& viewport, const RasterState& state, const RenderTarget& target,
+                         DrawQueue& queue) {
     for (const ClipVertex* v : {&a, &b, &c}) {
         if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z) || !std::isfinite(v->w)) {
-            return 0;
+            return;
         }
     }
     ClipVertex polygon[kMaxPolygon] = {a, b, c};
@@ -181,7 +182,7 @@ int64_t DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const Clip
         if (!ClipAgainst(polygon, &count, [](const ClipVertex& v) { return v.w - kMinimumW; }) ||
             !ClipAgainst(polygon, &count, [](const ClipVertex& v) { return v.z; }) ||
             !ClipAgainst(polygon, &count, [](const ClipVertex& v) { return v.w - v.z; })) {
-            return 0;
+            return;
         }
         for (int i = 0; i < count; ++i) {
             MapToViewport(viewport, &polygon[i]);
@@ -195,41 +196,41 @@ int64_t DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const Clip
         !ClipAgainst(polygon, &count, [right](const ClipVertex& v) { return right - v.x; }) ||
         !ClipAgainst(polygon, &count, [top](const ClipVertex& v) { return v.y - top; }) ||
         !ClipAgainst(polygon, &count, [bottom](const ClipVertex& v) { return bottom - v.y; })) {
-        return 0;
+        return;
     }
-    int64_t covered = 0;
     const RasterVertex first = ToRaster(polygon[0]);
     for (int i = 1; i + 1 < count; ++i) {
-        covered += DrawTriangle(first, ToRaster(polygon[i]), ToRaster(polygon[i + 1]), state, target);
+        queue.Triangle(first, ToRaster(polygon[i]), ToRaster(polygon[i + 1]), state, target);
     }
-    return covered;
 }
 
-int64_t DrawClippedStripQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d,
-                             bool pretransformed, const ViewportMapping& viewport, const RasterState& state,
-                             RenderTarget& target) {
+void DrawClippedStripQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d,
+                          bool pretransformed, const ViewportMapping& viewport, const RasterState& state,
+                          const RenderTarget& target, DrawQueue& queue) {
     RasterVertex corners[4];
     const ClipVertex* in[4] = {&a, &b, &c, &d};
     for (int i = 0; i < 4; ++i) {
         ClipVertex v = *in[i];
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.w)) {
-            return 0;
+            return;
         }
         if (!pretransformed) {
             if (v.w < kMinimumW || v.z < 0.0 || v.z > v.w) {
-                return DrawClippedTriangle(a, b, c, pretransformed, viewport, state, target) +
-                       DrawClippedTriangle(c, b, d, pretransformed, viewport, state, target);
+                DrawClippedTriangle(a, b, c, pretransformed, viewport, state, target, queue);
+                DrawClippedTriangle(c, b, d, pretransformed, viewport, state, target, queue);
+                return;
             }
             MapToViewport(viewport, &v);
         }
         if (v.x < viewport.x - kGuardBand || v.x > viewport.x + viewport.width + kGuardBand ||
             v.y < viewport.y - kGuardBand || v.y > viewport.y + viewport.height + kGuardBand) {
-            return DrawClippedTriangle(a, b, c, pretransformed, viewport, state, target) +
-                   DrawClippedTriangle(c, b, d, pretransformed, viewport, state, target);
+            DrawClippedTriangle(a, b, c, pretransformed, viewport, state, target, queue);
+            DrawClippedTriangle(c, b, d, pretransformed, viewport, state, target, queue);
+            return;
         }
         corners[i] = ToRaster(v);
     }
-    return DrawStripQuad(corners[0], corners[1], corners[2], corners[3], state, target);
+    queue.StripQuad(corners[0], corners[1], corners[2], corners[3], state, target);
 }
 
 }  // namespace platform::graphics

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/d3d9.h"
+#include "platform/graphics/draw_queue.h"
 #include "platform/graphics/rasterizer.h"
 
 namespace platform::graphics {
@@ -40,13 +41,14 @@ struct ViewportMapping {
 };
 
 // The two triangles a b c and b d c of a strip: one quad when no corner needs
-// clipping, else each triangle clipped on its own. Returns the pixels covered.
-int64_t DrawClippedStripQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d,
-                             bool pretransformed, const ViewportMapping& viewport, const RasterState& state,
-                             RenderTarget& target);
+// clipping, else each triangle clipped on its own; queued for the target.
+void DrawClippedStripQuad(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, const ClipVertex& d,
+                          bool pretransformed, const ViewportMapping& viewport, const RasterState& state,
+                          const RenderTarget& target, DrawQueue& queue);
 
-// Clips, maps and rasterises one triangle; returns the pixels covered.
-int64_t DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool pretransformed,
-                            const ViewportMapping& viewport, const RasterState& state, RenderTarget& target);
+// Clips and maps one triangle and queues its pieces for the target.
+void DrawClippedTriangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, bool pretransformed,
+                         const ViewportMapping& viewport, const RasterState& state, const RenderTarget& target,
+                         DrawQueue& queue);
 
 }  // namespace platform::graphics
