@@ -448,6 +448,11 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         m_Queue.Fill(int(left), int(top), int(right), int(bottom), clearTarget, color, clearDepth, depth,
                      CurrentTarget());
     }
+    if (!m_InScene) {
+        // Outside a scene nothing ends the clear's wait but a present or a
+        // read-back; clears repeated meanwhile would pile up.
+        m_Queue.Flush();
+    }
     return D3D_OK;
 }
 

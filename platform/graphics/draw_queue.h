@@ -32,8 +32,8 @@ public:
                    const RasterState& state, const RenderTarget& target);
     // Fills the rectangle (right and bottom exclusive, within the target) of
     // the colour buffer and, when fillDepth, of the depth buffer.
-    void Fill(int left, int top, int right, int bottom, bool fillColor, uint32_t color, bool fillDepth,
-              uint32_t depth, const RenderTarget& target);
+    void Fill(int left, int top, int right, int bottom, bool fillColor, uint32_t color, bool fillDepth, uint32_t depth,
+              const RenderTarget& target);
 
     // Draws everything queued into its target and empties the queue.
     void Flush();
@@ -44,7 +44,11 @@ public:
     bool Empty() const { return m_Draws.empty(); }
 
 private:
-    enum class Kind { Triangle, StripQuad, Fill };
+    enum class Kind {
+        Triangle,
+        StripQuad,
+        Fill
+    };
 
     struct QueuedDraw {
         Kind kind = Kind::Fill;

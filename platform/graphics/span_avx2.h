@@ -24,10 +24,22 @@ __attribute__((target("avx2"))) inline __m256i Div255x16x16(__m256i x) {
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
-// BlendSrcAlpha16 of span_sse2.h on sixteen lanes.
+// Each pixel's filter fraction, bits 16 to 23 of its 40.24 texel position
+// (byte 2 of its 64-bit lane), in the four 16-bit lanes of its channels:
+// one byte shuffle.
+__attribute__((target("avx2"))) inline __m256i PixelFractions(__m256i positions) {
+    static_assert(kTexelFractionBits == 24, "the fraction's byte moves with the fixed point");
+    const __m256i pick = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 10, -1, 10, -1, 10, -1, 10, -1, 2, -1, 2, -1, 2,
+                                          -1, 2, -1, 10, -1, 10, -1, 10, -1, 10, -1);
+    return _mm256_shuffle_epi8(positions, pick);
+}
+
+// BlendSrcAlpha16 of span_sse2.h on sixteen lanes; each pixel's alpha (its
+// fourth 16-bit lane) goes to all four of its lanes in one byte shuffle.
 __attribute__((target("avx2"))) inline __m256i BlendSrcAlpha16x16(__m256i src, __m256i dst) {
-    const __m256i alpha =
-        _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i pick = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
+                                          7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alpha = _mm256_shuffle_epi8(src, pick);
     const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
     return Div255x16x16(_mm256_add_epi16(_mm256_mullo_epi16(src, alpha), _mm256_mullo_epi16(dst, inverse)));
 }
@@ -54,8 +66,9 @@ __attribute__((target("avx2"))) inline int64_t FilterTexelQuadsAvx2(const uint32
 // in the filtered row. When four pixels fall on four consecutive texels (a
 // picture drawn at about its own size), both are whole loads of the
 // filtered row; otherwise each pixel's pair of texels is loaded on its own.
-__attribute__((target("avx2"))) inline void QuadTexels(const uint16_t* cache, int64_t first, int64_t s, int64_t ds,
-                                                       int last, __m256i* left, __m256i* right) {
+__attribute__((target("avx2"), always_inline)) inline void QuadTexels(const uint16_t* cache, int64_t first, int64_t s,
+                                                                      int64_t ds, int last, __m256i* left,
+                                                                      __m256i* right) {
     auto texels = [&](int j) { return cache + (((s + std::min(j, last) * ds) >> kTexelFractionBits) - first) * 4; };
     const uint16_t* t0 = texels(0);
     const uint16_t* t3 = texels(3);
@@ -84,7 +97,6 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
     const int whole = count & ~3;
     const __m256i alphaMask = _mm256_set1_epi32(int(context.alphaMask));
     const __m256i diffuse = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)));
-    const __m256i fractionMask = _mm256_set1_epi64x(0xFF);
     const int64_t ds = values.ds;
     __m256i positions = _mm256_set_epi64x(values.s + 3 * ds, values.s + 2 * ds, values.s + ds, values.s);
     const __m256i steps = _mm256_set1_epi64x(4 * ds);
@@ -92,19 +104,13 @@ __attribute__((target("avx2"))) void RowPixelsAvx2(const SpanContext& context, u
     for (int i = 0; i < whole; i += 4) {
         __m256i left, right;
         QuadTexels(cache, first, s, ds, 3, &left, &right);
-        const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), fractionMask);
-        const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
-        __m256i src = Lerp16x16(left, right, fx);
+        __m256i src = Lerp16x16(left, right, PixelFractions(positions));
         if constexpr (Modulate) {
             src = Div255x16x16(_mm256_mullo_epi16(src, diffuse));
         }
         __m128i* target = reinterpret_cast<__m128i*>(out + i);
         if constexpr (B == BlendKind::SrcAlpha) {
-            const __m256i dst = _mm256_cvtepu8_epi16(_mm_loadu_si128(target));
-            const __m256i alpha =
-                _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-            const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
-            src = Div255x16x16(_mm256_add_epi16(_mm256_mullo_epi16(src, alpha), _mm256_mullo_epi16(dst, inverse)));
+            src = BlendSrcAlpha16x16(src, _mm256_cvtepu8_epi16(_mm_loadu_si128(target)));
         }
         const __m256i packed =
             _mm256_permute4x64_epi64(_mm256_packus_epi16(src, _mm256_setzero_si256()), _MM_SHUFFLE(3, 1, 2, 0));

@@ -55,7 +55,6 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline int64_t FilterT
 struct RowStep {
     __m256i alphaMask;
     __m256i diffuse;
-    __m256i fractionMask;
 };
 
 // Four pixels of RowPixelsAvx2 at texel position s, the first last + 1 of
@@ -69,9 +68,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) inline void RowPixelQu
                                                                                    int last) {
     __m256i left, right;
     QuadTexels(cache, first, s, ds, Masked ? last : 3, &left, &right);
-    const __m256i fractions = _mm256_and_si256(_mm256_srli_epi64(positions, kTexelFractionBits - 8), step.fractionMask);
-    const __m256i fx = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(fractions, 0), 0);
-    __m256i src = Lerp16x16(left, right, fx);
+    __m256i src = Lerp16x16(left, right, PixelFractions(positions));
     if constexpr (Modulate) {
         src = Div255x16x16(_mm256_mullo_epi16(src, step.diffuse));
     }
@@ -98,8 +95,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vl"))) void RowPixelsAvx512(c
                                                                                const SpanValues& values,
                                                                                const uint16_t* cache, int64_t first) {
     const RowStep step{_mm256_set1_epi32(int(context.alphaMask)),
-                       _mm256_cvtepu8_epi16(_mm_set1_epi32(int(context.flatColor | 0xFF000000u))),
-                       _mm256_set1_epi64x(0xFF)};
+                       _mm256_cvtepu8_epi16(_mm_set1_epi32(int(context.flatColor | 0xFF000000u)))};
     const int64_t ds = values.ds;
     __m256i positions = _mm256_set_epi64x(values.s + 3 * ds, values.s + 2 * ds, values.s + ds, values.s);
     const __m256i steps = _mm256_set1_epi64x(4 * ds);

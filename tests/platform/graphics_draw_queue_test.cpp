@@ -88,8 +88,14 @@ TEST(DrawQueue, BandsGiveThePixelsOfDrawingEachCallAtOnce) {
         state.depthTest = random() % 4 == 0;
         state.depthWrite = state.depthTest;
         auto corner = [&](float cx, float cy) {
-            return RasterVertex{cx, cy, float(random() % 100) / 100.0f, channel(random), channel(random),
-                                channel(random), channel(random), float(random() % 5) / 4.0f,
+            return RasterVertex{cx,
+                                cy,
+                                float(random() % 100) / 100.0f,
+                                channel(random),
+                                channel(random),
+                                channel(random),
+                                channel(random),
+                                float(random() % 5) / 4.0f,
                                 float(random() % 5) / 4.0f};
         };
         const float left = x(random);
@@ -139,12 +145,13 @@ void DrawTexturedQuad(IDirect3DDevice9* device, float left, float top, IDirect3D
     const float right = left + 100.0f;
     const float bottom = top + 100.0f;
     const D3DCOLOR white = 0xFFFFFFFF;
-    IDirect3DVertexBuffer9* buffer = MakeBuffer(device,
-                                                std::vector<ScreenVertex>{{left, top, 0.5f, 1.0f, white, 0.0f, 0.0f},
-                                                                          {right, top, 0.5f, 1.0f, white, 1.0f, 0.0f},
-                                                                          {left, bottom, 0.5f, 1.0f, white, 0.0f, 1.0f},
-                                                                          {right, bottom, 0.5f, 1.0f, white, 1.0f, 1.0f}},
-                                                kScreenFvf);
+    IDirect3DVertexBuffer9* buffer =
+        MakeBuffer(device,
+                   std::vector<ScreenVertex>{{left, top, 0.5f, 1.0f, white, 0.0f, 0.0f},
+                                             {right, top, 0.5f, 1.0f, white, 1.0f, 0.0f},
+                                             {left, bottom, 0.5f, 1.0f, white, 0.0f, 1.0f},
+                                             {right, bottom, 0.5f, 1.0f, white, 1.0f, 1.0f}},
+                   kScreenFvf);
     device->SetFVF(kScreenFvf);
     device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
     device->SetTexture(0, texture);
