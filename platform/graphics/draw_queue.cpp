@@ -19,8 +19,10 @@ void FillPixels(uint32_t* out, size_t count, uint32_t value) {
 #endif
 }
 
+// Called before a draw is made up, so that a flush here cannot take the
+// states it refers to.
 void DrawQueue::UseTarget(const RenderTarget& target) {
-    if (!(target == m_Target)) {
+    if (!(target == m_Target) || m_Draws.size() >= kMaxQueuedDraws) {
         Flush();
         m_Target = target;
     }

@@ -24,6 +24,9 @@ public:
     // Rows drawn together; a band of a 1024-pixel target is 256 KiB, which
     // the second-level cache holds with the textures read into it.
     static constexpr int kBandRows = 64;
+    // Draws queued at most; a scene with more is drawn in parts, so that
+    // the queue's memory stays bounded whatever a scene holds.
+    static constexpr size_t kMaxQueuedDraws = size_t(1) << 16;
 
     void Triangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2, const RasterState& state,
                   const RenderTarget& target);

@@ -136,6 +136,37 @@ TEST(DrawQueue, BandsGiveThePixelsOfDrawingEachCallAtOnce) {
     EXPECT_EQ(0u, depthDifferences);
 }
 
+// More draws than the queue holds, each a pixel of its own colour, in
+// alternating states: drawn in parts, every one of them as if at once.
+TEST(DrawQueue, AFullQueueIsDrawnInPartsWithTheirStates) {
+    Buffers atOnce;
+    Buffers banded;
+    DrawQueue queue;
+    RasterState states[2];
+    for (int i = 0; i < 2; ++i) {
+        states[i].clipRight = kWidth;
+        states[i].clipBottom = kHeight;
+        states[i].clipLeft = i;  // two states the queue keeps apart
+    }
+    const size_t count = DrawQueue::kMaxQueuedDraws + DrawQueue::kMaxQueuedDraws / 2;
+    for (size_t i = 0; i < count; ++i) {
+        // A triangle around one pixel's centre, covering only that pixel.
+        const float x = float(i % kWidth) - 0.25f;
+        const float y = float(i / kWidth) - 0.25f;
+        const RasterVertex a{x, y, 0.0f, float(i % 256), float(i / 256 % 256), 200.0f, 255.0f, 0.0f, 0.0f};
+        RasterVertex b = a;
+        RasterVertex c = a;
+        b.x += 1.0f;
+        c.y += 1.0f;
+        RenderTarget target = atOnce.Target();
+        platform::graphics::DrawTriangle(a, b, c, states[i % 2], target);
+        queue.Triangle(a, b, c, states[i % 2], banded.Target());
+    }
+    queue.Flush();
+    EXPECT_EQ(200u, atOnce.color[count - 1] & 0xFFu);  // the last pixel's blue: the fixture draws
+    EXPECT_EQ(atOnce.color, banded.color);
+}
+
 // A 16 x 16 texture of one colour.
 IDirect3DTexture9* OneColor(IDirect3DDevice9* device, uint32_t color) {
     return MakeTexture(device, 16, 16, std::vector<uint32_t>(16 * 16, color));
