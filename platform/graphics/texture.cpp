@@ -5,6 +5,33 @@
 #include "platform/graphics/draw_queue.h"
 
 namespace platform::graphics {
+namespace {
+
+// True when every texel's alpha is 255. The texels are ANDed together a
+// block at a time, a loop the compiler turns into vector instructions; the
+// scan stops after the first block with a texel that is not opaque.
+bool AllOpaque(const std::vector<uint32_t>& texels) {
+    constexpr size_t kBlock = 256;
+    constexpr uint32_t kOpaque = 0xFF000000u;
+    size_t i = 0;
+    for (; i + kBlock <= texels.size(); i += kBlock) {
+        uint32_t all = ~0u;
+        for (size_t j = 0; j < kBlock; ++j) {
+            all &= texels[i + j];
+        }
+        if ((all & kOpaque) != kOpaque) {
+            return false;
+        }
+    }
+    for (; i < texels.size(); ++i) {
+        if ((texels[i] & kOpaque) != kOpaque) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 Texture::Texture(std::shared_ptr<DeviceLink> link, UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                  D3DPOOL pool)
@@ -102,8 +129,7 @@ HRESULT Texture::UnlockRect(UINT Level) {
     if (Level == 0) {
         // Blending an opaque picture by its alpha changes nothing underneath:
         // the rasteriser then writes its texels without reading the target.
-        m_Opaque =
-            std::all_of(level.texels.begin(), level.texels.end(), [](uint32_t texel) { return (texel >> 24) == 0xFF; });
+        m_Opaque = m_Format == D3DFMT_X8R8G8B8 || AllOpaque(level.texels);
     }
     return D3D_OK;
 }

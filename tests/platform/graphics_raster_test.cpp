@@ -428,6 +428,38 @@ TEST(Blending, TexelsMadeTranslucentAfterAnOpaqueUnlockBlendAgain) {
     levels->Release();
 }
 
+// A picture large enough to be scanned a block of 256 texels at a time,
+// with one translucent texel at either end of a block or as the very last
+// texel (after the last whole block): that texel blends. Drawn one texel to a pixel,
+// unfiltered, over blue.
+TEST(Blending, OneTranslucentTexelAnywhereInALargePictureBlends) {
+    constexpr int kPictureWidth = 33;
+    constexpr int kPictureHeight = 16;
+    const uint32_t blue = 0xFF0000FF;
+    const uint32_t translucent = 0x80FFFFFF;
+    const float right = float(kPictureWidth);
+    const float bottom = float(kPictureHeight);
+    const D3DCOLOR white = 0xFFFFFFFF;
+    const std::vector<ScreenVertex> quad = {{0, 0, 0, 1, white, 0, 0},          {right, 0, 0, 1, white, 1, 0},
+                                            {right, bottom, 0, 1, white, 1, 1}, {0, bottom, 0, 1, white, 0, 1},
+                                            {0, 0, 0, 1, white, 0, 0},          {right, bottom, 0, 1, white, 1, 1}};
+    for (int index : {0, 255, 256, kPictureWidth * kPictureHeight - 1}) {
+        TestDevice test;
+        SetProgramStates(test.device);
+        test.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        test.device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        std::vector<uint32_t> picture(size_t(kPictureWidth) * kPictureHeight, 0xFFFF0000);
+        picture[size_t(index)] = translucent;
+        IDirect3DTexture9* texture = MakeTexture(test.device, kPictureWidth, kPictureHeight, picture);
+        test.device->SetTexture(0, texture);
+        test.device->Clear(0, nullptr, D3DCLEAR_TARGET, blue, 1.0f, 0);
+        ASSERT_EQ(D3D_OK, Draw(test.device, quad, kScreenFvf, D3DPT_TRIANGLELIST, 2));
+        EXPECT_EQ(Expected(translucent, blue), test.Pixel(index % kPictureWidth, index / kPictureWidth)) << index;
+        test.device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
 TEST(Blending, SelectedArgumentsReplaceTheDefaultCombination) {
     TestDevice test;
     SetProgramStates(test.device);
