@@ -29,17 +29,19 @@ __attribute__((target("avx2"))) inline __m256i Div255x16x16(__m256i x) {
 // one byte shuffle.
 __attribute__((target("avx2"))) inline __m256i PixelFractions(__m256i positions) {
     static_assert(kTexelFractionBits == 24, "the fraction's byte moves with the fixed point");
-    const __m256i pick = _mm256_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 10, -1, 10, -1, 10, -1, 10, -1, 2, -1, 2, -1, 2,
-                                          -1, 2, -1, 10, -1, 10, -1, 10, -1, 10, -1);
-    return _mm256_shuffle_epi8(positions, pick);
+    // A table rather than _mm256_setr_epi8, which unoptimised builds make
+    // anew byte by byte at every call.
+    alignas(32) static constexpr int8_t kPick[32] = {2, -1, 2, -1, 2, -1, 2, -1, 10, -1, 10, -1, 10, -1, 10, -1,
+                                                     2, -1, 2, -1, 2, -1, 2, -1, 10, -1, 10, -1, 10, -1, 10, -1};
+    return _mm256_shuffle_epi8(positions, _mm256_load_si256(reinterpret_cast<const __m256i*>(kPick)));
 }
 
 // BlendSrcAlpha16 of span_sse2.h on sixteen lanes; each pixel's alpha (its
 // fourth 16-bit lane) goes to all four of its lanes in one byte shuffle.
 __attribute__((target("avx2"))) inline __m256i BlendSrcAlpha16x16(__m256i src, __m256i dst) {
-    const __m256i pick = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6,
-                                          7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i alpha = _mm256_shuffle_epi8(src, pick);
+    alignas(32) static constexpr int8_t kPick[32] = {6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                                     6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15};
+    const __m256i alpha = _mm256_shuffle_epi8(src, _mm256_load_si256(reinterpret_cast<const __m256i*>(kPick)));
     const __m256i inverse = _mm256_sub_epi16(_mm256_set1_epi16(255), alpha);
     return Div255x16x16(_mm256_add_epi16(_mm256_mullo_epi16(src, alpha), _mm256_mullo_epi16(dst, inverse)));
 }
