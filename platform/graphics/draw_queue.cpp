@@ -5,6 +5,7 @@
 #include <cwchar>
 
 namespace platform::graphics {
+namespace {
 
 // Fills 32-bit pixels as fast as memset fills bytes: GNU libc's wmemset is
 // memset's own code for 32-bit values. Elsewhere (the browser build's libc
@@ -18,6 +19,8 @@ void FillPixels(uint32_t* out, size_t count, uint32_t value) {
     std::fill_n(out, count, value);
 #endif
 }
+
+}  // namespace
 
 // Called before a draw is made up, so that a flush here cannot take the
 // states it refers to.
@@ -57,14 +60,12 @@ void DrawQueue::Primitive(Kind kind, const RasterVertex* const* corners, int cou
     double minY = corners[0]->y;
     double maxY = corners[0]->y;
     for (int i = 0; i < count; ++i) {
-        draw.corners[i] = *corners[i];
-        minY = std::min(minY, double(corners[i]->y));
-        maxY = std::max(maxY, double(corners[i]->y));
-    }
-    for (int i = 0; i < count; ++i) {
         if (!std::isfinite(corners[i]->y)) {
             return;  // the rasteriser draws nothing of it
         }
+        draw.corners[i] = *corners[i];
+        minY = std::min(minY, double(corners[i]->y));
+        maxY = std::max(maxY, double(corners[i]->y));
     }
     // The rows of the corners' snapped positions, with a row to spare on
     // either side; the rasteriser finds the exact ones.

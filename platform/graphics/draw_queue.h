@@ -16,9 +16,6 @@
 
 namespace platform::graphics {
 
-// Fills 32-bit pixels with one value.
-void FillPixels(uint32_t* out, size_t count, uint32_t value);
-
 class DrawQueue {
 public:
     // Rows drawn together; a band of a 1024-pixel target is 256 KiB, which

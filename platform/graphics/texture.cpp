@@ -99,12 +99,10 @@ HRESULT Texture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* p
     }
     if (Level == 0) {
         DrawSampledTexels();
-    }
-    ++level.lockCount;
-    if (Level == 0) {
         // Whatever is written through the lock may hold transparent texels.
         m_Opaque = false;
     }
+    ++level.lockCount;
     pLockedRect->Pitch = INT(level.width * sizeof(uint32_t));
     pLockedRect->pBits = level.texels.data() + size_t(top) * level.width + left;
     return D3D_OK;
