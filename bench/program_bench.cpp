@@ -22,7 +22,7 @@
 
 #include "app/main_loop.h"
 #include "core/globals.h"
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 #include "simulation/simulation.h"
 #include "tests/support/headless_program.h"
 
@@ -84,8 +84,8 @@ void BM_DecodePictureSet(benchmark::State& state) {
     const std::vector<std::vector<uint8_t>> files = FrameFiles();
     for (auto _ : state) {
         for (const std::vector<uint8_t>& file : files) {
-            platform::graphics::DecodedImage image;
-            if (platform::graphics::DecodeImage(file.data(), file.size(), false, &image) != D3D_OK) {
+            platform::codec::DecodedImage image;
+            if (platform::codec::DecodeImage(file.data(), file.size(), false, &image) != D3D_OK) {
                 state.SkipWithError("a frame file of the set does not decode");
                 return;
             }

@@ -27,7 +27,7 @@ add_library(brelk_platform STATIC
   ${BRELK_PLATFORM_DIR}/graphics/picture_filter.cpp
   ${BRELK_PLATFORM_DIR}/graphics/picture_prefetch.cpp
   ${BRELK_PLATFORM_DIR}/graphics/texture_levels.cpp
-  ${BRELK_PLATFORM_DIR}/graphics/whole_file.cpp
+  ${BRELK_PLATFORM_DIR}/codec/whole_file.cpp
   ${BRELK_PLATFORM_DIR}/codec/stb/image_codec_stb.cpp
   ${BRELK_PLATFORM_DIR}/codec/stb/stb_input_checks.cpp
   ${BRELK_PLATFORM_DIR}/codec/stb/stb_implementation.cpp)

@@ -16,19 +16,19 @@
 
 #include <d3dx9.h>
 
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 #include "platform/graphics/picture_prefetch.h"
 #include "platform/graphics/texture_levels.h"
 
+using platform::codec::DecodedImage;
+using platform::codec::DecodeImage;
+using platform::codec::ReadWholeFile;
 using platform::graphics::ChosenLevels;
 using platform::graphics::ChosenSize;
-using platform::graphics::DecodedImage;
-using platform::graphics::DecodeImage;
 using platform::graphics::MakeLevels;
 using platform::graphics::Picture;
 using platform::graphics::PicturePrefetch;
 using platform::graphics::PreparedPicture;
-using platform::graphics::ReadWholeFile;
 using platform::graphics::ScratchImage;
 using platform::graphics::TextureRequest;
 

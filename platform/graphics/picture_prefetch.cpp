@@ -217,9 +217,9 @@ void PicturePrefetch::WaitUntilIdle() {
 // The job's bytes and picture are the calling thread's while it works.
 void PicturePrefetch::Prepare(Job* job) {
     PreparedPicture& picture = job->picture;
-    DecodedImage& image = ScratchImage();
-    const HRESULT read = ReadWholeFile(job->name.c_str(), &job->bytes);
-    picture.decoded = read == D3D_OK ? DecodeImage(job->bytes.data(), job->bytes.size(), false, &image) : read;
+    codec::DecodedImage& image = ScratchImage();
+    const HRESULT read = codec::ReadWholeFile(job->name.c_str(), &job->bytes);
+    picture.decoded = read == D3D_OK ? codec::DecodeImage(job->bytes.data(), job->bytes.size(), false, &image) : read;
     if (picture.decoded != D3D_OK) {
         return;
     }

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 #include "platform/graphics/texture_levels.h"
 
 namespace platform::graphics {
@@ -29,7 +29,7 @@ namespace platform::graphics {
 // first, one after the other in one buffer.
 struct PreparedPicture {
     HRESULT decoded = D3DXERR_INVALIDDATA;
-    DecodedImage header;
+    codec::DecodedImage header;
     UINT width = 0;
     UINT height = 0;
     UINT levels = 0;

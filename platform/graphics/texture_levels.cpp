@@ -19,7 +19,7 @@ UINT NextPowerOfTwo(UINT value) {
 // What a thread keeps from one picture to the next: the decoded picture and
 // the two levels being made.
 struct Scratch {
-    DecodedImage image;
+    codec::DecodedImage image;
     Picture level;
     Picture next;
 };
@@ -86,7 +86,7 @@ UINT ChosenLevels(UINT requested, UINT width, UINT height) {
     return std::min(requested, fullChain);
 }
 
-bool MakeLevels(DecodedImage* image, const TextureRequest& request, UINT count,
+bool MakeLevels(codec::DecodedImage* image, const TextureRequest& request, UINT count,
                 const std::function<bool(UINT level, const Picture& texels)>& write) {
     Scratch& scratch = ThreadScratch();
     Picture source{image->width, image->height, {}};
@@ -106,7 +106,7 @@ bool MakeLevels(DecodedImage* image, const TextureRequest& request, UINT count,
     return true;
 }
 
-DecodedImage& ScratchImage() {
+codec::DecodedImage& ScratchImage() {
     return ThreadScratch().image;
 }
 

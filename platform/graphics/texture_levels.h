@@ -9,7 +9,7 @@
 
 #include <d3dx9.h>
 
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 #include "platform/graphics/picture_filter.h"
 
 namespace platform::graphics {
@@ -40,10 +40,10 @@ UINT ChosenLevels(UINT requested, UINT width, UINT height);
 // at the first level write refuses. The levels are made in buffers the
 // calling thread keeps from one picture to the next, so that loading a
 // picture allocates (and the kernel zero-fills) no fresh memory.
-bool MakeLevels(DecodedImage* image, const TextureRequest& request, UINT count,
+bool MakeLevels(codec::DecodedImage* image, const TextureRequest& request, UINT count,
                 const std::function<bool(UINT level, const Picture& texels)>& write);
 
 // The calling thread's decoded picture, kept for the next one.
-DecodedImage& ScratchImage();
+codec::DecodedImage& ScratchImage();
 
 }  // namespace platform::graphics

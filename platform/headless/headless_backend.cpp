@@ -12,9 +12,12 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/win32/png_file.h"
+#include "platform/codec/png_file.h"
 
-namespace platform::win32 {
+namespace platform::headless {
+
+// The Win32 layer's window, input and backend types, which this backend serves.
+using namespace platform::win32;
 namespace {
 
 constexpr int64_t kCounterStart = kVirtualFrequency;  // one second in
@@ -173,7 +176,8 @@ private:
         std::string path = m_screenshotPath;
         m_screenshotPath.clear();
         std::string error = "no picture presented yet";
-        if (!m_frame.empty() && WritePngFile(path, m_frame.data(), m_frameWidth, m_frameHeight, m_frameWidth, &error)) {
+        if (!m_frame.empty() &&
+            codec::WritePngFile(path, m_frame.data(), m_frameWidth, m_frameHeight, m_frameWidth, &error)) {
             return;
         }
         std::fprintf(stderr, "Screenshot %s not saved: %s\n", path.c_str(), error.c_str());
@@ -334,4 +338,4 @@ std::unique_ptr<IBackend> MakeRefusedBackend(DWORD error) {
     return std::make_unique<HeadlessBackend>(Script{}, error);
 }
 
-}  // namespace platform::win32
+}  // namespace platform::headless

@@ -8,11 +8,11 @@
 #include "platform/headless/script.h"
 #include "platform/win32/backend.h"
 
-namespace platform::win32 {
+namespace platform::headless {
 
-std::unique_ptr<IBackend> MakeHeadlessBackend(Script script);
+std::unique_ptr<win32::IBackend> MakeHeadlessBackend(Script script);
 // A backend for a script that was refused: opening a window fails with this
 // system error code, so the program ends through its own failure path.
-std::unique_ptr<IBackend> MakeRefusedBackend(DWORD error);
+std::unique_ptr<win32::IBackend> MakeRefusedBackend(DWORD error);
 
-}  // namespace platform::win32
+}  // namespace platform::headless

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace platform::win32 {
+namespace platform::headless {
 namespace {
 
 struct KeyName {
@@ -375,4 +375,4 @@ bool LoadScriptFile(const std::string& path, Script* script, std::string* error)
     return ParseScript(contents.str(), script, error);
 }
 
-}  // namespace platform::win32
+}  // namespace platform::headless

@@ -8,7 +8,7 @@
 
 #include "platform/windows.h"
 
-namespace platform::win32 {
+namespace platform::headless {
 
 enum class ScriptOp {
     Move,     // move X Y: cursor to a client position
@@ -59,4 +59,4 @@ bool LoadScriptFile(const std::string& path, Script* script, std::string* error)
 // Virtual-key names as the script writes them: VK_RETURN, RETURN, A, 7, 0x0D, 13.
 bool ParseVirtualKey(const std::string& word, UINT* key);
 
-}  // namespace platform::win32
+}  // namespace platform::headless

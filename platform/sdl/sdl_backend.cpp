@@ -24,13 +24,16 @@
 
 #include <SDL.h>
 
+#include "platform/codec/png_file.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/win32/backend.h"
-#include "platform/win32/png_file.h"
 #include "platform/win32/text_encoding.h"
 #include "platform/win32/window_fit.h"
 
-namespace platform::win32 {
+namespace platform::sdl {
+
+// The Win32 layer's window, input and backend types, which this backend serves.
+using namespace platform::win32;
 namespace {
 
 // How long one wait for events may hold the mutex; a Present of another
@@ -102,7 +105,7 @@ public:
         int width = 0;
         int height = 0;
         std::string error;
-        if (!ReadPngFile(path, &pixels, &width, &height, &error)) {
+        if (!codec::ReadPngFile(path, &pixels, &width, &height, &error)) {
             std::fprintf(stderr, "Window icon %s not loaded: %s\n", path, error.c_str());
             return;
         }
@@ -493,8 +496,12 @@ private:
 
 }  // namespace
 
+}  // namespace platform::sdl
+
+namespace platform::win32 {
+
 std::unique_ptr<IBackend> MakeWindowBackend() {
-    return std::make_unique<SdlBackend>();
+    return std::make_unique<sdl::SdlBackend>();
 }
 
 }  // namespace platform::win32

@@ -2,7 +2,7 @@
 // keys their position (SDL's scan code), as Windows reports them.
 #include "platform/sdl/sdl_keys.h"
 
-namespace platform::win32 {
+namespace platform::sdl {
 namespace {
 
 struct ScanEntry {
@@ -124,4 +124,4 @@ KeyCode VirtualKeyOf(const SDL_Keysym& key) {
     return code;
 }
 
-}  // namespace platform::win32
+}  // namespace platform::sdl

@@ -5,7 +5,7 @@
 
 #include "platform/windows.h"
 
-namespace platform::win32 {
+namespace platform::sdl {
 
 struct KeyCode {
     UINT virtualKey = 0;  // 0: a key Windows programs do not see
@@ -15,4 +15,4 @@ struct KeyCode {
 
 KeyCode VirtualKeyOf(const SDL_Keysym& key);
 
-}  // namespace platform::win32
+}  // namespace platform::sdl

@@ -24,7 +24,10 @@
 #include "platform/win32/backend.h"
 #include "platform/win32/text_encoding.h"
 
-namespace platform::win32 {
+namespace platform::web {
+
+// The Win32 layer's window, input and backend types, which this backend serves.
+using namespace platform::win32;
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -45,7 +48,7 @@ enum class PointerAction {
 };
 
 }  // namespace
-}  // namespace platform::win32
+}  // namespace platform::web
 
 // The page side. Module.brelkWake ends the current wait for input.
 // clang-format off
@@ -217,7 +220,7 @@ EM_JS(void, BrelkWakePage, (), {
 });
 // clang-format on
 
-namespace platform::win32 {
+namespace platform::web {
 namespace {
 
 bool IsExtendedKey(const EmscriptenKeyboardEvent& key) {
@@ -465,18 +468,22 @@ private:
 
 }  // namespace
 
+}  // namespace platform::web
+
+namespace platform::win32 {
+
 std::unique_ptr<IBackend> MakeWindowBackend() {
-    return std::make_unique<WebBackend>();
+    return std::make_unique<web::WebBackend>();
 }
 
 }  // namespace platform::win32
 
 // Called by the page's pointer listener with the backend that installed it.
 extern "C" EMSCRIPTEN_KEEPALIVE void BrelkPagePointer(void* backend, int action, int x, int y) {
-    using platform::win32::PointerAction;
+    using platform::web::PointerAction;
     if (!backend || action < static_cast<int>(PointerAction::Move) ||
         action > static_cast<int>(PointerAction::Release)) {
         return;
     }
-    static_cast<platform::win32::WebBackend*>(backend)->OnPointer(static_cast<PointerAction>(action), x, y);
+    static_cast<platform::web::WebBackend*>(backend)->OnPointer(static_cast<PointerAction>(action), x, y);
 }

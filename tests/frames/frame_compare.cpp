@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/png_file.h"
+#include "platform/codec/png_file.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ struct Picture {
 
 bool Load(const std::string& path, Picture* picture) {
     std::string error;
-    if (!platform::win32::ReadPngFile(path, &picture->pixels, &picture->width, &picture->height, &error)) {
+    if (!platform::codec::ReadPngFile(path, &picture->pixels, &picture->width, &picture->height, &error)) {
         std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
                  firstAt / reference.width);
     if (argc == 6) {
         std::string error;
-        if (platform::win32::WritePngFile(argv[5], diff.data(), reference.width, reference.height, reference.width,
+        if (platform::codec::WritePngFile(argv[5], diff.data(), reference.width, reference.height, reference.width,
                                           &error)) {
             std::fprintf(stderr, "differences shown in %s\n", argv[5]);
         }

@@ -8,8 +8,8 @@
 namespace brelk_fuzz {
 namespace {
 
-using platform::win32::ScriptCommand;
-using platform::win32::ScriptOp;
+using platform::headless::ScriptCommand;
+using platform::headless::ScriptOp;
 
 constexpr int kMaxCoordinate = 32767;
 constexpr int kMaxClientSide = 16384;
@@ -45,7 +45,7 @@ void RequireUsable(const ScriptCommand& command, int lines) {
             Require(command.number >= 1 && command.number <= kMaxPasses, "presented count out of range");
             break;
         case ScriptOp::Rate:
-            Require(command.number >= 1 && platform::win32::kVirtualFrequency % command.number == 0,
+            Require(command.number >= 1 && platform::headless::kVirtualFrequency % command.number == 0,
                     "rate does not divide the counter frequency");
             break;
         case ScriptOp::Quit:
@@ -67,9 +67,9 @@ void RequireUsable(const ScriptCommand& command, int lines) {
 
 int FuzzScript(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    platform::win32::Script script;
+    platform::headless::Script script;
     std::string error;
-    if (!platform::win32::ParseScript(text, &script, &error)) {
+    if (!platform::headless::ParseScript(text, &script, &error)) {
         Require(error.rfind("line ", 0) == 0, "a refusal that names no line");
         Require(script.commands.empty(), "a refused script kept commands");
         return 0;

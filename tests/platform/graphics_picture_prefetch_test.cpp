@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 #include "platform/graphics/picture_prefetch.h"
 #include "platform/graphics/texture_levels.h"
 #include "tests/platform/graphics_test_support.h"
@@ -56,8 +56,8 @@ std::vector<uint8_t> Bytes(const std::string& path) {
 
 // The levels the loader makes itself from the file's bytes.
 std::vector<uint32_t> OwnLevels(const std::vector<uint8_t>& bytes, const TextureRequest& request) {
-    platform::graphics::DecodedImage image;
-    EXPECT_EQ(D3D_OK, platform::graphics::DecodeImage(bytes.data(), bytes.size(), false, &image));
+    platform::codec::DecodedImage image;
+    EXPECT_EQ(D3D_OK, platform::codec::DecodeImage(bytes.data(), bytes.size(), false, &image));
     const UINT width = platform::graphics::ChosenSize(request.width, image.width);
     const UINT height = platform::graphics::ChosenSize(request.height, image.height);
     std::vector<uint32_t> texels;

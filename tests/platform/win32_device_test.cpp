@@ -3,7 +3,7 @@
 // script's, and minimising loses the device until it is reset.
 #include <gtest/gtest.h>
 
-#include "platform/win32/png_file.h"
+#include "platform/codec/png_file.h"
 #include "tests/platform/graphics_test_support.h"
 #include "tests/platform/win32_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -79,7 +79,7 @@ TEST_F(HeadlessWindowTest, ProgramLoopWithTheSoftwareDevice) {
     int width = 0;
     int height = 0;
     std::string error;
-    ASSERT_TRUE(platform::win32::ReadPngFile(shot, &pixels, &width, &height, &error)) << error;
+    ASSERT_TRUE(platform::codec::ReadPngFile(shot, &pixels, &width, &height, &error)) << error;
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     EXPECT_EQ(pixels[384 * 1024 + 512], 0xFF00A918u);

@@ -45,7 +45,7 @@ TEST_F(HeadlessWindowTest, ThreadsPresentingTogetherEachCountAPass) {
 
     QueryPerformanceCounter(&after);
     EXPECT_EQ(0, failures.load());
-    EXPECT_EQ(2 * kPassesPerThread * (frequency.QuadPart / platform::win32::kDefaultRate),
+    EXPECT_EQ(2 * kPassesPerThread * (frequency.QuadPart / platform::headless::kDefaultRate),
               after.QuadPart - before.QuadPart);
     // A Clear of one thread may land between the other's Clear and Present,
     // but every picture is cleared whole: both corners show the same colour.

@@ -62,12 +62,12 @@ TEST_F(HeadlessWindowTest, PresentedLaterInTheScriptWaitsForTheCount) {
 }
 
 TEST(ScriptParser, PresentedCountsFromOne) {
-    platform::win32::Script script;
+    platform::headless::Script script;
     std::string error;
-    EXPECT_TRUE(platform::win32::ParseScript("presented 1\npresented 1000000000\n", &script, &error)) << error;
-    EXPECT_FALSE(platform::win32::ParseScript("presented 0", &script, &error));
+    EXPECT_TRUE(platform::headless::ParseScript("presented 1\npresented 1000000000\n", &script, &error)) << error;
+    EXPECT_FALSE(platform::headless::ParseScript("presented 0", &script, &error));
     EXPECT_EQ("line 1: presented needs a number of pictures from 1 to 1000000000", error);
-    EXPECT_FALSE(platform::win32::ParseScript("presented", &script, &error));
+    EXPECT_FALSE(platform::headless::ParseScript("presented", &script, &error));
     EXPECT_EQ("line 1: presented takes 1 argument(s), got 0", error);
 }
 

@@ -61,15 +61,15 @@ TEST(ScriptParser, ResizeTakesTwoSidesFromOneTo16384) {
         {"resize wide 2", "line 1: resize needs two whole numbers"},
     };
     for (const ResizeLine& c : cases) {
-        platform::win32::Script script;
+        platform::headless::Script script;
         std::string error;
-        const bool parsed = platform::win32::ParseScript(c.text, &script, &error);
+        const bool parsed = platform::headless::ParseScript(c.text, &script, &error);
         EXPECT_EQ(c.error == nullptr, parsed) << c.text;
         if (c.error) {
             EXPECT_EQ(c.error, error) << c.text;
         } else {
             ASSERT_EQ(1u, script.commands.size());
-            EXPECT_EQ(platform::win32::ScriptOp::Resize, script.commands[0].op);
+            EXPECT_EQ(platform::headless::ScriptOp::Resize, script.commands[0].op);
         }
     }
 }

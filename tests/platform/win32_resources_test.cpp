@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 #include "platform/win32/program_resources.h"
 
 namespace {
@@ -278,8 +278,8 @@ TEST(ProgramResources, IconFileIsTheStandInsPictureIn256Colours) {
 
     ASSERT_NE(FindIconResource(102), nullptr);
     const std::vector<uint8_t> png = ReadBytes(kProgramFolder / FindIconResource(102));
-    platform::graphics::DecodedImage picture;
-    ASSERT_EQ(platform::graphics::DecodeImage(png.data(), png.size(), false, &picture), D3D_OK);
+    platform::codec::DecodedImage picture;
+    ASSERT_EQ(platform::codec::DecodeImage(png.data(), png.size(), false, &picture), D3D_OK);
     ASSERT_EQ(int(picture.width), icon.width);
     ASSERT_EQ(int(picture.height), icon.height);
     int opaque = 0;

@@ -8,9 +8,9 @@
 
 namespace {
 
-using platform::win32::ParseScript;
-using platform::win32::Script;
-using platform::win32::ScriptOp;
+using platform::headless::ParseScript;
+using platform::headless::Script;
+using platform::headless::ScriptOp;
 
 struct ParsedCase {
     std::string text;

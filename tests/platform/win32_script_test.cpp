@@ -7,8 +7,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "platform/codec/png_file.h"
 #include "platform/headless/script.h"
-#include "platform/win32/png_file.h"
 #include "tests/platform/win32_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -58,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"quit 1 2", "line 1: quit takes at most one exit code"}));
 
 TEST(ScriptParser, ReadsEveryCommand) {
-    platform::win32::Script script;
+    platform::headless::Script script;
     std::string error;
-    ASSERT_TRUE(platform::win32::ParseScript(
+    ASSERT_TRUE(platform::headless::ParseScript(
         "  MOVE -3 4   # comment\nclick\nkeydown vk_menu\nkey 7\nkey 13\nscreenshot shots/a b.png\nrate 144\n"
         "quit\nminimize\n",
         &script, &error))
@@ -74,7 +74,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[5].path, "shots/a b.png");
     EXPECT_EQ(script.commands[6].number, 144);
     EXPECT_EQ(script.commands[7].number, 0);
-    EXPECT_EQ(script.commands[8].op, platform::win32::ScriptOp::Minimise);
+    EXPECT_EQ(script.commands[8].op, platform::headless::ScriptOp::Minimise);
 }
 
 TEST(ScriptVariable, ABadScriptFileMakesWindowCreationFail) {
@@ -119,7 +119,7 @@ TEST(ScriptVariable, AScriptFileSelectsTheHeadlessBackend) {
     EXPECT_NE(window, nullptr);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    EXPECT_EQ(frequency.QuadPart, platform::win32::kVirtualFrequency);
+    EXPECT_EQ(frequency.QuadPart, platform::headless::kVirtualFrequency);
     MSG message = {};
     EXPECT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(message.message, static_cast<UINT>(WM_MOUSEMOVE));
@@ -181,7 +181,7 @@ TEST_F(HeadlessWindowTest, ScreenshotShowsThePictureOfThePassAfterTheWait) {
         int width = 0;
         int height = 0;
         std::string error;
-        ASSERT_TRUE(platform::win32::ReadPngFile(shot.path, &pixels, &width, &height, &error)) << error;
+        ASSERT_TRUE(platform::codec::ReadPngFile(shot.path, &pixels, &width, &height, &error)) << error;
         EXPECT_EQ(width, kFrameWidth);
         EXPECT_EQ(height, kFrameHeight);
         EXPECT_EQ(pixels.front(), shot.colour) << shot.path;

@@ -14,8 +14,8 @@
 #include "gui/gui.h"
 #include "gui/mouse.h"
 #include "gui/viewport.h"
+#include "platform/codec/png_file.h"
 #include "platform/graphics_platform.h"
-#include "platform/win32/png_file.h"
 #include "simulation/world_ids.h"
 
 namespace {
@@ -155,13 +155,13 @@ void WorldTest::ExpectFrameMatches(const std::string& name) const {
     std::string error;
     const char* update = std::getenv("BRELK_UPDATE_REFERENCES");
     if (update && std::string(update) == "1") {
-        ASSERT_TRUE(platform::win32::WritePngFile(reference, frame.data(), kWidth, kHeight, kWidth, &error)) << error;
+        ASSERT_TRUE(platform::codec::WritePngFile(reference, frame.data(), kWidth, kHeight, kWidth, &error)) << error;
         return;
     }
     std::vector<uint32_t> expected;
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(platform::win32::ReadPngFile(reference, &expected, &width, &height, &error))
+    ASSERT_TRUE(platform::codec::ReadPngFile(reference, &expected, &width, &height, &error))
         << error << " (scripts/update-references makes the reference pictures)";
     ASSERT_EQ(width, kWidth);
     ASSERT_EQ(height, kHeight);
@@ -174,7 +174,7 @@ void WorldTest::ExpectFrameMatches(const std::string& name) const {
     const double share = static_cast<double>(outliers) / static_cast<double>(frame.size());
     if (share > kOutlierShare) {
         const std::string actual = (m_Folder->Previous() / (name + ".actual.png")).string();
-        platform::win32::WritePngFile(actual, frame.data(), kWidth, kHeight, kWidth, &error);
+        platform::codec::WritePngFile(actual, frame.data(), kWidth, kHeight, kWidth, &error);
         ADD_FAILURE() << name << ": " << outliers << " pixels differ from the reference by more than "
                       << kChannelTolerance << " levels; this frame is saved as " << actual;
     }

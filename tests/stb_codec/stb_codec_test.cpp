@@ -11,15 +11,15 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include "platform/codec/image_codec.h"
 #include "platform/codec/stb/stb_input_checks.h"
-#include "platform/graphics/image_codec.h"
 
 namespace {
 
-using platform::graphics::CheckPngChunks;
-using platform::graphics::DecodedImage;
-using platform::graphics::DecodeImage;
-using platform::graphics::PngChunks;
+using platform::codec::CheckPngChunks;
+using platform::codec::DecodedImage;
+using platform::codec::DecodeImage;
+using platform::codec::PngChunks;
 
 constexpr int kWidth = 5;
 constexpr int kHeight = 3;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/win32/png_file.h"
+#include "platform/codec/png_file.h"
 
 namespace {
 
@@ -34,13 +34,13 @@ std::string ActualPath(const std::string& referencePath) {
 }  // namespace
 
 bool ReadPicture(const std::string& path, Picture* picture, std::string* error) {
-    return platform::win32::ReadPngFile(path, &picture->pixels, &picture->width, &picture->height, error);
+    return platform::codec::ReadPngFile(path, &picture->pixels, &picture->width, &picture->height, error);
 }
 
 void ExpectMatchesReference(const Picture& picture, const std::string& referencePath) {
     std::string error;
     if (Updating()) {
-        ASSERT_TRUE(platform::win32::WritePngFile(referencePath, picture.pixels.data(), picture.width, picture.height,
+        ASSERT_TRUE(platform::codec::WritePngFile(referencePath, picture.pixels.data(), picture.width, picture.height,
                                                   picture.width, &error))
             << error;
         return;
@@ -58,7 +58,7 @@ void ExpectMatchesReference(const Picture& picture, const std::string& reference
     }
     if (outliers > kReferenceOutliers) {
         const std::string actual = ActualPath(referencePath);
-        platform::win32::WritePngFile(actual, picture.pixels.data(), picture.width, picture.height, picture.width,
+        platform::codec::WritePngFile(actual, picture.pixels.data(), picture.width, picture.height, picture.width,
                                       &error);
         ADD_FAILURE() << referencePath << ": " << outliers << " pixels differ by more than "
                       << kReferenceChannelTolerance << " levels; this picture is saved as " << actual;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ constexpr int kPictureWidth = 1024;
 constexpr double kLeastMove = 20.0;
 constexpr int kLeastBallPixels = 200;
 
-bool ReadPicture(const std::string& path, platform::graphics::DecodedImage* image) {
+bool ReadPicture(const std::string& path, platform::codec::DecodedImage* image) {
     std::vector<uint8_t> bytes;
     std::ifstream in(path, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return platform::graphics::DecodeImage(bytes.data(), bytes.size(), false, image) == D3D_OK;
+    return platform::codec::DecodeImage(bytes.data(), bytes.size(), false, image) == D3D_OK;
 }
 
 // The ball's orange: strong red, much less green, little blue (the playing
@@ -44,7 +44,7 @@ bool BallColour(uint32_t pixel) {
 
 // The mean column of ball-coloured pixels in ball A's band, in picture pixels.
 bool BallColumn(const std::string& path, int left, int top, int width, int height, double* column) {
-    platform::graphics::DecodedImage shot;
+    platform::codec::DecodedImage shot;
     if (!ReadPicture(path, &shot)) {
         std::fprintf(stderr, "smoke_check: %s is not a readable picture\n", path.c_str());
         return false;

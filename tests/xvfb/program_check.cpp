@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/png_file.h"
+#include "platform/codec/png_file.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ bool TakeScreenshot(const fs::path& path, ScreenPicture* screen) {
         return false;
     }
     std::string error;
-    return platform::win32::ReadPngFile(path.string(), &screen->pixels, &screen->width, &screen->height, &error);
+    return platform::codec::ReadPngFile(path.string(), &screen->pixels, &screen->width, &screen->height, &error);
 }
 
 bool IsBallPixel(uint32_t pixel) {
@@ -290,7 +290,7 @@ bool HeadlessSetupFrame(const fs::path& folder, ScreenPicture* frame) {
         return false;
     }
     std::string error;
-    return platform::win32::ReadPngFile((folder / "setup.png").string(), &frame->pixels, &frame->width, &frame->height,
+    return platform::codec::ReadPngFile((folder / "setup.png").string(), &frame->pixels, &frame->width, &frame->height,
                                         &error);
 }
 

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
+#include "platform/codec/png_file.h"
 #include "platform/graphics_platform.h"
-#include "platform/win32/png_file.h"
 #include "platform/windows.h"
 #include "tests/support/program_window.h"
 
@@ -136,7 +136,7 @@ void WriteIcon() {
     std::filesystem::create_directories("Graphics");
     std::vector<uint32_t> pixels(96 * 96, 0xFFFF8000);
     std::string error;
-    platform::win32::WritePngFile("Graphics/brelk_icon.png", pixels.data(), 96, 96, 96, &error);
+    platform::codec::WritePngFile("Graphics/brelk_icon.png", pixels.data(), 96, 96, 96, &error);
 }
 
 HWND OpenWindow() {
@@ -175,7 +175,7 @@ bool ScreenShows(const std::string& path, POINT origin, const std::vector<Probe>
     int width = 0;
     int height = 0;
     std::string error;
-    if (!platform::win32::ReadPngFile(path, &screen, &width, &height, &error)) {
+    if (!platform::codec::ReadPngFile(path, &screen, &width, &height, &error)) {
         *why = "screenshot readable: " + error;
         return false;
     }

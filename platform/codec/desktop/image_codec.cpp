@@ -1,4 +1,4 @@
-#include "platform/graphics/image_codec.h"
+#include "platform/codec/image_codec.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "platform/file.h"
 #include "platform/graphics_platform.h"
 
-namespace platform::graphics {
+namespace platform::codec {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -183,12 +183,12 @@ bool WritePng(const uint32_t* pixels, int width, int height, const std::string& 
     return ok != 0;
 }
 
-}  // namespace platform::graphics
+}  // namespace platform::codec
 
 namespace platform {
 
 bool SavePixelsPNG(const uint32_t* pixels, int width, int height, const std::string& path, std::string* error) {
-    return graphics::WritePng(pixels, width, height, path, error);
+    return codec::WritePng(pixels, width, height, path, error);
 }
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 // PNG reading and writing through libpng's simplified interface.
-#include "platform/win32/png_file.h"
+#include "platform/codec/png_file.h"
 
 #include <png.h>
 
-namespace platform::win32 {
+namespace platform::codec {
 namespace {
 
 constexpr uint32_t kMaxSide = 8192;
@@ -66,4 +66,4 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int width, in
     return true;
 }
 
-}  // namespace platform::win32
+}  // namespace platform::codec

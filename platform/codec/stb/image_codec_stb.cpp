@@ -6,10 +6,10 @@
 
 #include <stb_image.h>
 
+#include "platform/codec/image_codec.h"
 #include "platform/codec/stb/stb_input_checks.h"
-#include "platform/graphics/image_codec.h"
 
-namespace platform::graphics {
+namespace platform::codec {
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -88,4 +88,4 @@ HRESULT DecodeImage(const uint8_t* data, size_t size, bool headerOnly, DecodedIm
     return D3D_OK;
 }
 
-}  // namespace platform::graphics
+}  // namespace platform::codec

@@ -2,10 +2,10 @@
 // the picture codec of platform/graphics (stb_image there).
 #include <vector>
 
-#include "platform/graphics/image_codec.h"
-#include "platform/win32/png_file.h"
+#include "platform/codec/image_codec.h"
+#include "platform/codec/png_file.h"
 
-namespace platform::win32 {
+namespace platform::codec {
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
@@ -47,4 +47,4 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int width, in
     return graphics::WritePng(opaque.data(), width, height, path, error);
 }
 
-}  // namespace platform::win32
+}  // namespace platform::codec

@@ -6,11 +6,11 @@
 
 #include <stb_image_write.h>
 
+#include "platform/codec/image_codec.h"
 #include "platform/file.h"
-#include "platform/graphics/image_codec.h"
 #include "platform/graphics_platform.h"
 
-namespace platform::graphics {
+namespace platform::codec {
 namespace {
 
 constexpr int kRgbaChannels = 4;
@@ -62,12 +62,12 @@ bool WritePng(const uint32_t* pixels, int width, int height, const std::string& 
     return written && closed;
 }
 
-}  // namespace platform::graphics
+}  // namespace platform::codec
 
 namespace platform {
 
 bool SavePixelsPNG(const uint32_t* pixels, int width, int height, const std::string& path, std::string* error) {
-    return graphics::WritePng(pixels, width, height, path, error);
+    return codec::WritePng(pixels, width, height, path, error);
 }
 
 }  // namespace platform

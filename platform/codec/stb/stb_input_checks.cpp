@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform::graphics {
+namespace platform::codec {
 namespace {
 
 constexpr size_t kMaxHuffmanCodes = 256;
@@ -167,4 +167,4 @@ PngChunks CheckPngChunks(const uint8_t* data, size_t size, std::vector<uint8_t>*
     return PngChunks::Trimmed;
 }
 
-}  // namespace platform::graphics
+}  // namespace platform::codec

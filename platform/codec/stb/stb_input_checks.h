@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::graphics {
+namespace platform::codec {
 
 // False when a Huffman table declares more than 256 codes, or a scan uses a
 // table that no segment before it defined.
@@ -29,4 +29,4 @@ enum class PngChunks {
 // without them; Sound otherwise. data starts with the PNG signature.
 PngChunks CheckPngChunks(const uint8_t* data, size_t size, std::vector<uint8_t>* copy);
 
-}  // namespace platform::graphics
+}  // namespace platform::codec

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::win32 {
+namespace platform::codec {
 
 // Reads a PNG as 0xAARRGGBB pixels. False with a reason in *error for a
 // missing, unreadable or absurdly large file.
@@ -17,4 +17,4 @@ bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* wi
 bool WritePngFile(const std::string& path, const uint32_t* pixels, int width, int height, int pitchPixels,
                   std::string* error);
 
-}  // namespace platform::win32
+}  // namespace platform::codec

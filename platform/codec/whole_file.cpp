@@ -2,10 +2,10 @@
 // font loaders: the same for every picture decoder the build uses.
 #include <cstdio>
 
+#include "platform/codec/image_codec.h"
 #include "platform/file.h"
-#include "platform/graphics/image_codec.h"
 
-namespace platform::graphics {
+namespace platform::codec {
 namespace {
 
 constexpr long kMaxFileBytes = 512L * 1024 * 1024;
@@ -36,4 +36,4 @@ HRESULT ReadWholeFile(const char* name, std::vector<uint8_t>* bytes) {
     return result;
 }
 
-}  // namespace platform::graphics
+}  // namespace platform::codec

@@ -28,13 +28,13 @@ std::unique_ptr<IBackend> ChooseBackend() {
     if (path == nullptr || *path == '\0') {
         return MakeWindowBackend();
     }
-    Script script;
+    headless::Script script;
     std::string error;
-    if (!LoadScriptFile(path, &script, &error)) {
+    if (!headless::LoadScriptFile(path, &script, &error)) {
         std::fprintf(stderr, "%s=%s refused: %s\n", kScriptVariable, path, error.c_str());
-        return MakeRefusedBackend(error.rfind("line ", 0) == 0 ? ERROR_INVALID_DATA : ERROR_FILE_NOT_FOUND);
+        return headless::MakeRefusedBackend(error.rfind("line ", 0) == 0 ? ERROR_INVALID_DATA : ERROR_FILE_NOT_FOUND);
     }
-    return MakeHeadlessBackend(std::move(script));
+    return headless::MakeHeadlessBackend(std::move(script));
 }
 
 }  // namespace
@@ -68,11 +68,11 @@ void ResetWindowLayer() {
 
 bool UseScriptedWindowLayer(const std::string& scriptText, std::string* error) {
     ResetWindowLayer();
-    win32::Script script;
-    if (!win32::ParseScript(scriptText, &script, error)) {
+    headless::Script script;
+    if (!headless::ParseScript(scriptText, &script, error)) {
         return false;
     }
-    win32::InstallBackend(win32::MakeHeadlessBackend(std::move(script)));
+    win32::InstallBackend(headless::MakeHeadlessBackend(std::move(script)));
     return true;
 }
 

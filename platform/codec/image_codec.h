@@ -13,7 +13,7 @@
 
 #include <d3dx9.h>
 
-namespace platform::graphics {
+namespace platform::codec {
 
 // Larger pictures are refused from their header, before any allocation: at
 // most 8192 pixels a side and 16 M pixels (a 64 MB texture) in all. A few
@@ -49,4 +49,4 @@ HRESULT ReadWholeFile(const char* name, std::vector<uint8_t>* bytes);
 
 bool WritePng(const uint32_t* pixels, int width, int height, const std::string& path, std::string* error);
 
-}  // namespace platform::graphics
+}  // namespace platform::codec
