@@ -4,7 +4,7 @@
 
 #include "core/globals.h"
 #include "device/directx.h"
-#include "device_reset/reset.h"
+#include "app/device_reset.h"
 #include "simulation/simulation.h"
 #include <d3d9.h>
 

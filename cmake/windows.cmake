@@ -48,14 +48,14 @@ function(brelk_copy_graphics target)
                      COMMENT "Copying the picture set next to ${target}")
 endfunction()
 
-add_subdirectory(core)
-add_subdirectory(device)
-add_subdirectory(drawables)
-add_subdirectory(device_reset)
-add_subdirectory(gui)
-add_subdirectory(simulation)
-add_subdirectory(recording)
-add_subdirectory(app)
+# The program's folders above platform/, from the bottom layer up
+# (cmake/layers.txt); platform/ is the library above.
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+foreach(folder IN LISTS BRELK_LAYERS)
+  if(NOT folder STREQUAL "platform")
+    add_subdirectory(${folder})
+  endif()
+endforeach()
 
 # The program file's resources (icon group 102, accelerator table 4, the
 # manifest), compiled with windres; their file names are relative to the top.
@@ -69,7 +69,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/app/brelk.rc PROPERTIES
 # holds nothing on Windows) with the resources, in run/ with Graphics/ beside
 # it, as the Linux program.
 add_executable(Brelk WIN32 ${CMAKE_SOURCE_DIR}/app/main.cpp $<TARGET_OBJECTS:brelk_resources>)
-target_link_libraries(Brelk PRIVATE brelk_shell)
+target_link_libraries(Brelk PRIVATE brelk_app)
 target_link_options(Brelk PRIVATE ${BRELK_WINDOWS_LINK_OPTIONS})
 set_target_properties(Brelk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/run)
 brelk_copy_graphics(Brelk)

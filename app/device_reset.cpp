@@ -1,4 +1,4 @@
-#include "device_reset/reset.h"
+#include "app/device_reset.h"
 
 #include <new>
 #include <ostream>
