@@ -2,9 +2,9 @@
 
 #include "app/run_recording.h"
 
+#include "app/device_reset.h"
 #include "core/globals.h"
 #include "device/directx.h"
-#include "app/device_reset.h"
 #include "simulation/simulation.h"
 #include <d3d9.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "app/device_reset.h"
+#include "core/globals.h"
 #include "platform/d3dx9.h"
 #include "platform/graphics/direct3d.h"
 #include "platform/win32/window_platform.h"
