@@ -24,7 +24,7 @@
 #include "core/globals.h"
 #include "platform/codec/image_codec.h"
 #include "simulation/simulation.h"
-#include "tests/support/headless_program.h"
+#include "tools/harness/headless_program.h"
 
 namespace {
 

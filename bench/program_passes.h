@@ -2,7 +2,7 @@
 // one world each, brought on the benchmark's device into the set-up screen,
 // a run in flight with the velocity arrows and the vector diagram on, and the
 // info screen, by the headless program's harness
-// (tests/support/headless_program.h). A frame is one RenderPass at so high a
+// (tools/harness/headless_program.h). A frame is one RenderPass at so high a
 // pass rate that the scene stands still.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/workloads.h"
-#include "tests/support/headless_program.h"
+#include "tools/harness/headless_program.h"
 
 class cDirectX;
 class cSimulation;

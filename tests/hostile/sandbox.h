@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/reference_frames.h"
 #include "tests/support/temp_dir.h"
 

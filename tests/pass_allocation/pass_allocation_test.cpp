@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "device/directx.h"
 #include "simulation/simulation.h"
-#include "tests/support/headless_program.h"
+#include "tools/harness/headless_program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "tests/program/program_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/reference_frames.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/program_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/reference_frames.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "recording/record_file.h"
 #include "recording/run_recorder.h"
 #include "simulation/world_ids.h"
-#include "tests/simulation/world_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "gui/viewport.h"
 #include "simulation/simulation.h"
 #include "simulation/world_ids.h"
-#include "tests/simulation/world_fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 

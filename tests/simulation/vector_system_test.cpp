@@ -10,7 +10,7 @@
 #include "drawables/line.h"
 #include "drawables/sprite.h"
 #include "gui/button.h"
-#include "tests/simulation/world_fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 

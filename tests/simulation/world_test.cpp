@@ -18,7 +18,7 @@
 #include "simulation/simulation.h"
 #include "simulation/vector_system.h"
 #include "simulation/world_ids.h"
-#include "tests/simulation/world_fixture.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 
