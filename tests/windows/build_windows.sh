@@ -7,6 +7,5 @@ if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   echo "MinGW-w64 is missing: ./scripts/test (or ./scripts/build-windows) installs it" >&2
   exit 1
 fi
-cmake -S "$source_dir" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+(cd "$source_dir" && cmake --preset windows -B "$build_dir" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 cmake --build "$build_dir" -j "$(nproc)"
