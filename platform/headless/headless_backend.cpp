@@ -25,22 +25,22 @@ constexpr int64_t kTicksPerMillisecond = kVirtualFrequency / 1000;
 
 class HeadlessBackend : public IBackend {
 public:
-    HeadlessBackend(Script script, DWORD refusal) : m_script(std::move(script)), m_refusal(refusal) {}
+    HeadlessBackend(Script script, DWORD refusal) : m_Script(std::move(script)), m_Refusal(refusal) {}
 
     bool OpenWindow(const WindowPlacement& placement, DWORD* error) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_refusal != ERROR_SUCCESS) {
-            *error = m_refusal;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Refusal != ERROR_SUCCESS) {
+            *error = m_Refusal;
             return false;
         }
-        m_window = placement;
-        m_open = true;
-        m_minimised = false;
-        m_cursor = POINT{0, 0};
+        m_Window = placement;
+        m_Open = true;
+        m_Minimised = false;
+        m_Cursor = POINT{0, 0};
         // A script that begins by counting pictures runs from the first
         // picture on, while the program may still be loading.
-        if (!m_script.commands.empty() && m_script.commands[0].op == ScriptOp::Presented) {
-            Execute(m_script.commands[m_next++]);
+        if (!m_Script.commands.empty() && m_Script.commands[0].op == ScriptOp::Presented) {
+            Execute(m_Script.commands[m_Next++]);
         }
         return true;
     }
@@ -48,105 +48,105 @@ public:
     void ShowWindow(bool /*visible*/) override {}
 
     void CloseWindow() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_open = false;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Open = false;
     }
 
     void SetIconFile(const char* /*path*/) override {}
 
     bool PollInput(InputEvent* event) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_started = true;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Started = true;
         return NextEvent(event);
     }
 
     void WaitForInput() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_started = true;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Started = true;
         if (Waiting()) {
             EndWaits();
             return;
         }
-        if (m_next < m_script.commands.size() || !m_pending.empty()) {
+        if (m_Next < m_Script.commands.size() || !m_Pending.empty()) {
             return;
         }
         // The script is over and the program still waits: let it end rather
         // than hang a run that has no one to close it.
         InputEvent quit;
-        quit.kind = m_open && !m_closeSent ? InputKind::Close : InputKind::Quit;
-        m_closeSent = true;
-        m_pending.push_back(quit);
+        quit.kind = m_Open && !m_CloseSent ? InputKind::Close : InputKind::Quit;
+        m_CloseSent = true;
+        m_Pending.push_back(quit);
     }
 
     void OnSleep(DWORD milliseconds) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_counter += static_cast<int64_t>(milliseconds) * kTicksPerMillisecond;
-        if (m_started && m_minimised) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Counter += static_cast<int64_t>(milliseconds) * kTicksPerMillisecond;
+        if (m_Started && m_Minimised) {
             Pass();
         }
     }
 
     RECT ClientRect() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_minimised) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Minimised) {
             return RECT{0, 0, 0, 0};
         }
-        return RECT{0, 0, m_window.clientWidth, m_window.clientHeight};
+        return RECT{0, 0, m_Window.clientWidth, m_Window.clientHeight};
     }
 
     POINT ClientOrigin() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return POINT{m_window.clientX, m_window.clientY};
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return POINT{m_Window.clientX, m_Window.clientY};
     }
 
     POINT CursorScreen() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return POINT{m_window.clientX + m_cursor.x, m_window.clientY + m_cursor.y};
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return POINT{m_Window.clientX + m_Cursor.x, m_Window.clientY + m_Cursor.y};
     }
 
     HRESULT Present(const Frame& frame) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         KeepFrame(frame);
-        m_counter += m_ticksPerPass;
-        ++m_presentedTotal;
-        if (m_started) {
+        m_Counter += m_TicksPerPass;
+        ++m_PresentedTotal;
+        if (m_Started) {
             Pass();
         }
-        if (m_presentedTarget > 0 && m_presentedTotal >= m_presentedTarget) {
-            m_presentedTarget = 0;
-            m_started = true;
+        if (m_PresentedTarget > 0 && m_PresentedTotal >= m_PresentedTarget) {
+            m_PresentedTarget = 0;
+            m_Started = true;
             RunWithoutTheProgram();
         }
         return S_OK;
     }
 
     bool IsMinimised() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_minimised;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Minimised;
     }
 
-    bool TakeMinimised() override { return m_minimisedUnseen.exchange(false); }
+    bool TakeMinimised() override { return m_MinimisedUnseen.exchange(false); }
 
-    int64_t Counter() override { return m_counter.load(); }
+    int64_t Counter() override { return m_Counter.load(); }
     int64_t Frequency() override { return kVirtualFrequency; }
 
 private:
-    bool Waiting() const { return m_passesLeft > 0 || !m_screenshotPath.empty() || m_presentedTarget > 0; }
+    bool Waiting() const { return m_PassesLeft > 0 || !m_ScreenshotPath.empty() || m_PresentedTarget > 0; }
 
     // After a presented count is reached: the commands up to the next wait
     // run at once, their inputs queue up for the program's next poll.
     void RunWithoutTheProgram() {
-        while (!Waiting() && m_next < m_script.commands.size()) {
-            Execute(m_script.commands[m_next++]);
+        while (!Waiting() && m_Next < m_Script.commands.size()) {
+            Execute(m_Script.commands[m_Next++]);
         }
     }
 
     void KeepFrame(const Frame& frame) {
-        m_frameWidth = frame.width;
-        m_frameHeight = frame.height;
-        m_frame.resize(static_cast<size_t>(frame.width) * frame.height);
+        m_FrameWidth = frame.width;
+        m_FrameHeight = frame.height;
+        m_Frame.resize(static_cast<size_t>(frame.width) * frame.height);
         for (int y = 0; y < frame.height; ++y) {
-            std::memcpy(m_frame.data() + static_cast<size_t>(y) * frame.width,
+            std::memcpy(m_Frame.data() + static_cast<size_t>(y) * frame.width,
                         frame.pixels + static_cast<size_t>(y) * frame.pitchPixels,
                         static_cast<size_t>(frame.width) * sizeof(uint32_t));
         }
@@ -155,29 +155,29 @@ private:
     // One pass of the program's loop: it takes the pending screenshot or
     // counts down the wait.
     void Pass() {
-        if (!m_screenshotPath.empty()) {
+        if (!m_ScreenshotPath.empty()) {
             SaveScreenshot();
             return;
         }
-        if (m_passesLeft > 0) {
-            --m_passesLeft;
+        if (m_PassesLeft > 0) {
+            --m_PassesLeft;
         }
     }
 
     void EndWaits() {
-        m_passesLeft = 0;
-        m_presentedTarget = 0;
-        if (!m_screenshotPath.empty()) {
+        m_PassesLeft = 0;
+        m_PresentedTarget = 0;
+        if (!m_ScreenshotPath.empty()) {
             SaveScreenshot();
         }
     }
 
     void SaveScreenshot() {
-        std::string path = m_screenshotPath;
-        m_screenshotPath.clear();
+        std::string path = m_ScreenshotPath;
+        m_ScreenshotPath.clear();
         std::string error = "no picture presented yet";
-        if (!m_frame.empty() &&
-            codec::WritePngFile(path, m_frame.data(), m_frameWidth, m_frameHeight, m_frameWidth, &error)) {
+        if (!m_Frame.empty() &&
+            codec::WritePngFile(path, m_Frame.data(), m_FrameWidth, m_FrameHeight, m_FrameWidth, &error)) {
             return;
         }
         std::fprintf(stderr, "Screenshot %s not saved: %s\n", path.c_str(), error.c_str());
@@ -186,15 +186,15 @@ private:
     InputEvent Input(InputKind kind) const {
         InputEvent event;
         event.kind = kind;
-        event.x = m_cursor.x;
-        event.y = m_cursor.y;
+        event.x = m_Cursor.x;
+        event.y = m_Cursor.y;
         return event;
     }
 
     InputEvent Activation(WORD state) const {
         InputEvent event = Input(InputKind::Activate);
         event.activeState = state;
-        event.minimised = m_minimised;
+        event.minimised = m_Minimised;
         return event;
     }
 
@@ -204,128 +204,128 @@ private:
         return event;
     }
 
-    // Carries out one command: its inputs go to m_pending, waits are set.
+    // Carries out one command: its inputs go to m_Pending, waits are set.
     void Execute(const ScriptCommand& command) {
         switch (command.op) {
             case ScriptOp::Move:
-                m_cursor = POINT{command.x, command.y};
-                m_pending.push_back(Input(InputKind::MouseMove));
+                m_Cursor = POINT{command.x, command.y};
+                m_Pending.push_back(Input(InputKind::MouseMove));
                 break;
             case ScriptOp::Press:
-                m_pending.push_back(Input(InputKind::ButtonDown));
+                m_Pending.push_back(Input(InputKind::ButtonDown));
                 break;
             case ScriptOp::Release:
-                m_pending.push_back(Input(InputKind::ButtonUp));
+                m_Pending.push_back(Input(InputKind::ButtonUp));
                 break;
             case ScriptOp::Click:
-                m_pending.push_back(Input(InputKind::ButtonDown));
-                m_pending.push_back(Input(InputKind::ButtonUp));
+                m_Pending.push_back(Input(InputKind::ButtonDown));
+                m_Pending.push_back(Input(InputKind::ButtonUp));
                 break;
             case ScriptOp::Key:
-                m_pending.push_back(Key(InputKind::KeyDown, command.key));
-                m_pending.push_back(Key(InputKind::KeyUp, command.key));
+                m_Pending.push_back(Key(InputKind::KeyDown, command.key));
+                m_Pending.push_back(Key(InputKind::KeyUp, command.key));
                 break;
             case ScriptOp::KeyDown:
-                m_pending.push_back(Key(InputKind::KeyDown, command.key));
+                m_Pending.push_back(Key(InputKind::KeyDown, command.key));
                 break;
             case ScriptOp::KeyUp:
-                m_pending.push_back(Key(InputKind::KeyUp, command.key));
+                m_Pending.push_back(Key(InputKind::KeyUp, command.key));
                 break;
             case ScriptOp::Activate:
-                m_pending.push_back(Activation(WA_ACTIVE));
+                m_Pending.push_back(Activation(WA_ACTIVE));
                 break;
             case ScriptOp::Deactivate:
-                m_pending.push_back(Activation(WA_INACTIVE));
+                m_Pending.push_back(Activation(WA_INACTIVE));
                 break;
             case ScriptOp::Minimise:
                 // The window loses the picture: the device is lost from now on.
-                m_minimisedUnseen = true;
-                m_minimised = true;
-                m_pending.push_back(Activation(WA_INACTIVE));
+                m_MinimisedUnseen = true;
+                m_Minimised = true;
+                m_Pending.push_back(Activation(WA_INACTIVE));
                 break;
             case ScriptOp::Restore:
-                m_minimised = false;
-                m_pending.push_back(Activation(WA_ACTIVE));
-                m_pending.push_back(Input(InputKind::Paint));
+                m_Minimised = false;
+                m_Pending.push_back(Activation(WA_ACTIVE));
+                m_Pending.push_back(Input(InputKind::Paint));
                 break;
             case ScriptOp::Close:
-                m_pending.push_back(Input(InputKind::Close));
+                m_Pending.push_back(Input(InputKind::Close));
                 break;
             case ScriptOp::Wait:
-                m_passesLeft = command.number;
+                m_PassesLeft = command.number;
                 break;
             case ScriptOp::Screenshot:
-                m_screenshotPath = command.path;
+                m_ScreenshotPath = command.path;
                 break;
             case ScriptOp::Rate:
-                m_ticksPerPass = kVirtualFrequency / command.number;
+                m_TicksPerPass = kVirtualFrequency / command.number;
                 break;
             case ScriptOp::Resize:
                 // The next GetClientRect sees the new size; the window is
                 // painted again, as after a real resize.
-                m_window.clientWidth = command.x;
-                m_window.clientHeight = command.y;
-                m_pending.push_back(Input(InputKind::Paint));
+                m_Window.clientWidth = command.x;
+                m_Window.clientHeight = command.y;
+                m_Pending.push_back(Input(InputKind::Paint));
                 break;
             case ScriptOp::Presented:
-                if (m_presentedTotal < command.number) {
-                    m_presentedTarget = command.number;
+                if (m_PresentedTotal < command.number) {
+                    m_PresentedTarget = command.number;
                 }
                 break;
             case ScriptOp::Quit: {
                 InputEvent quit = Input(InputKind::Quit);
                 quit.exitCode = static_cast<int>(command.number);
-                m_pending.push_back(quit);
+                m_Pending.push_back(quit);
                 break;
             }
         }
     }
 
     bool NextEvent(InputEvent* event) {
-        while (m_pending.empty() && !Waiting() && m_next < m_script.commands.size()) {
-            Execute(m_script.commands[m_next++]);
+        while (m_Pending.empty() && !Waiting() && m_Next < m_Script.commands.size()) {
+            Execute(m_Script.commands[m_Next++]);
         }
-        if (!m_pending.empty()) {
-            *event = m_pending.front();
-            m_pending.pop_front();
+        if (!m_Pending.empty()) {
+            *event = m_Pending.front();
+            m_Pending.pop_front();
             return true;
         }
-        if (Waiting() || m_next < m_script.commands.size()) {
+        if (Waiting() || m_Next < m_Script.commands.size()) {
             return false;
         }
         // At the end of the script the window is closed, as with its close box.
-        if (m_closeSent || !m_open) {
+        if (m_CloseSent || !m_Open) {
             return false;
         }
-        m_closeSent = true;
+        m_CloseSent = true;
         *event = Input(InputKind::Close);
         return true;
     }
 
-    std::mutex m_mutex;
-    Script m_script;
-    size_t m_next = 0;
-    DWORD m_refusal = ERROR_SUCCESS;
-    bool m_started = false;  // the program has asked for its first message
-    std::deque<InputEvent> m_pending;
-    int64_t m_passesLeft = 0;
-    int64_t m_presentedTotal = 0;   // pictures presented since the start
-    int64_t m_presentedTarget = 0;  // a presented command waits for this many
-    std::string m_screenshotPath;
-    bool m_closeSent = false;
+    std::mutex m_Mutex;
+    Script m_Script;
+    size_t m_Next = 0;
+    DWORD m_Refusal = ERROR_SUCCESS;
+    bool m_Started = false;  // the program has asked for its first message
+    std::deque<InputEvent> m_Pending;
+    int64_t m_PassesLeft = 0;
+    int64_t m_PresentedTotal = 0;   // pictures presented since the start
+    int64_t m_PresentedTarget = 0;  // a presented command waits for this many
+    std::string m_ScreenshotPath;
+    bool m_CloseSent = false;
 
-    WindowPlacement m_window;
-    bool m_open = false;
-    bool m_minimised = false;
-    std::atomic<bool> m_minimisedUnseen{false};
-    POINT m_cursor = {0, 0};
+    WindowPlacement m_Window;
+    bool m_Open = false;
+    bool m_Minimised = false;
+    std::atomic<bool> m_MinimisedUnseen{false};
+    POINT m_Cursor = {0, 0};
 
-    std::vector<uint32_t> m_frame;
-    int m_frameWidth = 0;
-    int m_frameHeight = 0;
+    std::vector<uint32_t> m_Frame;
+    int m_FrameWidth = 0;
+    int m_FrameHeight = 0;
 
-    std::atomic<int64_t> m_counter{kCounterStart};
-    int64_t m_ticksPerPass = kVirtualFrequency / kDefaultRate;
+    std::atomic<int64_t> m_Counter{kCounterStart};
+    int64_t m_TicksPerPass = kVirtualFrequency / kDefaultRate;
 };
 
 }  // namespace

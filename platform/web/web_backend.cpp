@@ -253,7 +253,7 @@ public:
     ~WebBackend() override { StopListening(); }
 
     bool OpenWindow(const WindowPlacement& placement, DWORD* error) override {
-        if (m_open) {
+        if (m_Open) {
             *error = ERROR_INVALID_PARAMETER;
             return false;
         }
@@ -266,37 +266,37 @@ public:
         }
         BrelkSetPageTitle(Utf8FromWindows1252(placement.title).c_str());
         BrelkShowCanvas(0);
-        m_open = true;
-        m_cursor = POINT{0, 0};
+        m_Open = true;
+        m_Cursor = POINT{0, 0};
         StartListening();
         return true;
     }
 
     void ShowWindow(bool visible) override {
-        if (m_open) {
+        if (m_Open) {
             BrelkShowCanvas(visible ? 1 : 0);
         }
     }
 
     void CloseWindow() override {
         StopListening();
-        m_open = false;
-        m_pending.clear();
+        m_Open = false;
+        m_Pending.clear();
     }
 
     void SetIconFile(const char* path) override { BrelkSetPageIcon(path); }
 
     bool PollInput(InputEvent* event) override {
-        if (m_pending.empty()) {
+        if (m_Pending.empty()) {
             return false;
         }
-        *event = m_pending.front();
-        m_pending.pop_front();
+        *event = m_Pending.front();
+        m_Pending.pop_front();
         return true;
     }
 
     void WaitForInput() override {
-        if (!m_pending.empty()) {
+        if (!m_Pending.empty()) {
             return;
         }
         BrelkWaitForPage(kWaitSliceMs);
@@ -324,14 +324,14 @@ public:
 
     // The canvas is the whole screen the program knows of.
     POINT ClientOrigin() override { return POINT{0, 0}; }
-    POINT CursorScreen() override { return m_cursor; }
+    POINT CursorScreen() override { return m_Cursor; }
 
     HRESULT Present(const Frame& frame) override {
-        if (!m_open) {
+        if (!m_Open) {
             return D3DERR_INVALIDCALL;
         }
         const bool changed = ConvertFrame(frame);
-        BrelkPutPicture(reinterpret_cast<const uint8_t*>(m_rgba.data()), frame.width, frame.height, changed ? 1 : 0);
+        BrelkPutPicture(reinterpret_cast<const uint8_t*>(m_Rgba.data()), frame.width, frame.height, changed ? 1 : 0);
         BrelkWaitForAnimationFrame();
         return S_OK;
     }
@@ -348,9 +348,9 @@ private:
     // the one converted before (or has another size).
     bool ConvertFrame(const Frame& frame) {
         const size_t size = static_cast<size_t>(frame.width) * frame.height;
-        bool changed = m_rgba.size() != size;
-        m_rgba.resize(size);
-        uint32_t* out = m_rgba.data();
+        bool changed = m_Rgba.size() != size;
+        m_Rgba.resize(size);
+        uint32_t* out = m_Rgba.data();
         for (int y = 0; y < frame.height; ++y) {
             const uint32_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitchPixels;
             for (int x = 0; x < frame.width; ++x) {
@@ -368,7 +368,7 @@ private:
     }
 
     void Queue(const InputEvent& event) {
-        m_pending.push_back(event);
+        m_Pending.push_back(event);
         BrelkWakePage();
     }
 
@@ -386,11 +386,11 @@ private:
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
         emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
-        m_listening = true;
+        m_Listening = true;
     }
 
     void StopListening() {
-        if (!m_listening) {
+        if (!m_Listening) {
             return;
         }
         BrelkStopListeningToPointer();
@@ -399,13 +399,13 @@ private:
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
         emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-        m_listening = false;
+        m_Listening = false;
     }
 
 public:
     // A pointer's move, press or release (the left button) at a canvas position.
     void OnPointer(PointerAction action, int x, int y) {
-        m_cursor = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+        m_Cursor = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
         InputEvent event;
         event.kind = PointerKind(action);
         event.x = x;
@@ -459,11 +459,11 @@ private:
         return EM_FALSE;
     }
 
-    bool m_open = false;
-    bool m_listening = false;
-    std::deque<InputEvent> m_pending;
-    POINT m_cursor = {0, 0};
-    std::vector<uint32_t> m_rgba;  // R, G, B, A bytes in memory order
+    bool m_Open = false;
+    bool m_Listening = false;
+    std::deque<InputEvent> m_Pending;
+    POINT m_Cursor = {0, 0};
+    std::vector<uint32_t> m_Rgba;  // R, G, B, A bytes in memory order
 };
 
 }  // namespace

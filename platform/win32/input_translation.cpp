@@ -35,13 +35,13 @@ UINT GenericVirtualKey(UINT key) {
 }
 
 void InputTranslator::Reset() {
-    m_keyHeld.fill(false);
-    m_buttonHeld = false;
+    m_KeyHeld.fill(false);
+    m_ButtonHeld = false;
 }
 
 WPARAM InputTranslator::MouseFlags() const {
     WPARAM flags = 0;
-    if (m_buttonHeld) {
+    if (m_ButtonHeld) {
         flags |= MK_LBUTTON;
     }
     if (IsHeld(VK_SHIFT)) {
@@ -84,7 +84,7 @@ void InputTranslator::TranslateKey(const InputEvent& event, MSG* message) {
     }
     message->wParam = key;
     message->lParam = static_cast<LPARAM>(static_cast<DWORD>(lParam));
-    m_keyHeld[key] = down;
+    m_KeyHeld[key] = down;
 }
 
 bool InputTranslator::Translate(const InputEvent& event, HWND window, MSG* message) {
@@ -97,13 +97,13 @@ bool InputTranslator::Translate(const InputEvent& event, HWND window, MSG* messa
             message->lParam = PackPoint(event.x, event.y);
             return true;
         case InputKind::ButtonDown:
-            m_buttonHeld = true;
+            m_ButtonHeld = true;
             message->message = WM_LBUTTONDOWN;
             message->wParam = MouseFlags();
             message->lParam = PackPoint(event.x, event.y);
             return true;
         case InputKind::ButtonUp:
-            m_buttonHeld = false;
+            m_ButtonHeld = false;
             message->message = WM_LBUTTONUP;
             message->wParam = MouseFlags();
             message->lParam = PackPoint(event.x, event.y);

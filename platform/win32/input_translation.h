@@ -18,12 +18,12 @@ public:
     void Reset();
 
 private:
-    bool IsHeld(UINT key) const { return m_keyHeld[key & 0xFF]; }
+    bool IsHeld(UINT key) const { return m_KeyHeld[key & 0xFF]; }
     WPARAM MouseFlags() const;
     void TranslateKey(const InputEvent& event, MSG* message);
 
-    std::array<bool, 256> m_keyHeld = {};
-    bool m_buttonHeld = false;
+    std::array<bool, 256> m_KeyHeld = {};
+    bool m_ButtonHeld = false;
 };
 
 // Windows reports the left and right Shift, Ctrl and Alt keys under one code.
