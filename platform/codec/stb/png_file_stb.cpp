@@ -14,12 +14,12 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 
 bool ReadPngFile(const std::string& path, std::vector<uint32_t>* pixels, int* width, int* height, std::string* error) {
     std::vector<uint8_t> bytes;
-    if (graphics::ReadWholeFile(path.c_str(), &bytes) != D3D_OK) {
+    if (ReadWholeFile(path.c_str(), &bytes) != D3D_OK) {
         *error = "cannot read the file";
         return false;
     }
-    graphics::DecodedImage image;
-    if (graphics::DecodeImage(bytes.data(), bytes.size(), false, &image) != D3D_OK || image.fileFormat != D3DXIFF_PNG) {
+    DecodedImage image;
+    if (DecodeImage(bytes.data(), bytes.size(), false, &image) != D3D_OK || image.fileFormat != D3DXIFF_PNG) {
         *error = "not a PNG picture of a usable size";
         return false;
     }
@@ -44,7 +44,7 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int width, in
             out[x] = row[x] | kOpaque;
         }
     }
-    return graphics::WritePng(opaque.data(), width, height, path, error);
+    return WritePng(opaque.data(), width, height, path, error);
 }
 
 }  // namespace platform::codec
