@@ -14,6 +14,13 @@ constexpr float kFarAway = 1000.0f;
 
 }  // namespace
 
+void cSimulation::PutBallStarts() {
+    m_BallAStartX = kBallAStartX;
+    m_BallAStartY = kBallAStartY;
+    m_BallBStartX = kBallBStartX;
+    m_BallBStartY = kBallBStartY;
+}
+
 // x of a ball placed over the launcher, so that a ball of any mass (scaled
 // by its mass) stands centred over the spring.
 float cSimulation::LauncherColumn() const {
@@ -52,10 +59,7 @@ void cSimulation::Reset() {
     m_GhostTimer = 0.0;
     m_Running = m_Stepping = m_InfoShown = m_Halted = m_Launched = false;
     HideTraces();
-    m_BallAStartX = 20;
-    m_BallAStartY = 70;
-    m_BallBStartX = 20;
-    m_BallBStartY = 370;
+    PutBallStarts();
     m_BallA->m_Velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     m_BallB->m_Velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     m_BallA->SetPosition(static_cast<float>(m_BallAStartX), static_cast<float>(m_BallAStartY), 1.0f);

@@ -40,6 +40,12 @@ constexpr float kMassMax = 5.0f;
 constexpr float kMassStart = 2.5f;
 constexpr float kSpringMin = 10.0f;
 
+// The spring: its lines' length, and its relaxed height, where its slider
+// starts; the launcher's x.
+constexpr int kSpringWidth = 100;
+constexpr int kSpringRest = 100;
+constexpr int kLauncherX = 350;
+
 // The grid, relative to ball A's start: 40-pixel squares over the field.
 constexpr int kGridStep = 40;
 constexpr int kGridTop = 10;  // below ball A's start
@@ -52,6 +58,8 @@ constexpr D3DCOLOR kGridLineColor = 0x77777777;
 constexpr float kGridAxisWidth = 2.0f;
 constexpr float kGridLineWidth = 1.0f;
 
+constexpr int kTrailCount = 80;  // per ball
+constexpr int kGhostCount = 30;
 constexpr int kTrailSpacing = 40;
 constexpr float kSpringLineWidth = 4.0f;
 constexpr D3DCOLOR kSpringLineColor = 0xFF444444;
@@ -62,6 +70,11 @@ constexpr int kLauncherBaseBelowBallB = 216;
 constexpr int kSpringSliderOffsetX = 37;
 constexpr int kSpringSliderAboveBase = 95;
 
+// Ball B's velocity arrow: blue, red once ball B is launched; the diagram's
+// component arrow green.
+constexpr D3DCOLOR kArrowColor = 0xFF2233CC;
+constexpr D3DCOLOR kComponentColor = 0xFF00FF00;
+constexpr D3DCOLOR kLaunchedColor = 0xFFFF0000;
 constexpr float kArrowLength = 150.0f;
 constexpr float kArrowWidth = 4.0f;
 constexpr float kDirectionLineX = 300.0f;
@@ -129,8 +142,10 @@ struct Widgets {
 
 // Every widget of the world in the order the container holds them: the
 // world's member that keeps its container index, and the builder's slot that
-// holds it from its creation until AddWidgets. A new widget is one slot in
-// Widgets and one row here, at its place in the container.
+// holds it from its creation until AddWidgets. Besides the builder step that
+// makes it, a new widget takes three edits: its index member in cSimulation
+// (simulation.h), its slot in Widgets, and its row here, at its place in the
+// container.
 template <auto Field>
 cButton* Slot(const Widgets& widgets) {
     return widgets.*Field;
@@ -332,6 +347,8 @@ void SceneBuilder::CreateSliders() {
     widgets.massSlider = Keep(new cSlideButton(m_Device, kMassMax, kMassMin));
     widgets.massSlider->SetPosition(10, 704, 0);
     widgets.massSlider->SetValue(kMassStart);
+    // The mass until the first pass reads the slider.
+    m_World.m_Mass = kMassStart;
 }
 
 void SceneBuilder::CreateLanguageChoice() {
@@ -419,8 +436,8 @@ void SceneBuilder::CreateCheckBoxes() {
 
 // Trail points in pairs (ball A's, then ball B's), then the stroboscope images.
 void SceneBuilder::CreateTraces() {
-    m_World.m_TrailCount = 80;
-    m_World.m_GhostCount = 30;
+    m_World.m_TrailCount = kTrailCount;
+    m_World.m_GhostCount = kGhostCount;
     for (int i = 0; i < m_World.m_TrailCount; ++i) {
         const float x = static_cast<float>(m_World.m_BallAStartX + kTrailSpacing * i);
         const float y = static_cast<float>(m_World.m_BallAStartY);
@@ -445,10 +462,10 @@ void SceneBuilder::CreateBallsAndLauncher() {
                                static_cast<float>(world.m_BallAStartY), 1);
     world.m_BallB = MakeSprite(".\\Graphics\\Kugel", kPngKind, static_cast<float>(world.m_BallBStartX),
                                static_cast<float>(world.m_BallBStartY), 1);
-    world.m_SpringWidth = 100;
-    world.m_LauncherX = 350;
+    world.m_SpringWidth = kSpringWidth;
+    world.m_LauncherX = kLauncherX;
     world.m_LauncherY = static_cast<int>(world.m_BallB->GetHeight() + world.m_BallBStartY + kLauncherBelowBallB);
-    world.m_SpringLength = world.m_SpringRest = 100;
+    world.m_SpringLength = world.m_SpringRest = kSpringRest;
 
     const float x = static_cast<float>(world.m_LauncherX - kLauncherOffsetX);
     const float y = static_cast<float>(world.m_LauncherY - world.m_SpringLength);
@@ -468,7 +485,8 @@ void SceneBuilder::CreateBallsAndLauncher() {
 void SceneBuilder::CreateSpring() {
     cSimulation& world = m_World;
     const float rest = static_cast<float>(world.m_SpringRest);
-    m_Widgets.springSlider = Keep(new cInvVSlideButton(m_Device, kSpringMin, rest, world.m_SpringRest - 10));
+    const int range = world.m_SpringRest - static_cast<int>(kSpringMin);
+    m_Widgets.springSlider = Keep(new cInvVSlideButton(m_Device, kSpringMin, rest, range));
     m_Widgets.springSlider->SetPosition(static_cast<float>(world.m_LauncherX + kSpringSliderOffsetX),
                                         static_cast<float>(world.m_LauncherY - kSpringSliderAboveBase), 0);
     m_Widgets.springSlider->SetValue(rest);
@@ -502,9 +520,9 @@ void SceneBuilder::CreateArrowsAndDiagram() {
     cSimulation& world = m_World;
     world.m_LauncherY = world.m_BallBStartY + kLauncherBaseBelowBallB;
     world.m_AimAngle = 0.0f;
-    world.m_ArrowColor = 0xFF2233CC;
-    world.m_ComponentColor = 0xFF00FF00;
-    world.m_LaunchedColor = 0xFFFF0000;
+    world.m_ArrowColor = kArrowColor;
+    world.m_ComponentColor = kComponentColor;
+    world.m_LaunchedColor = kLaunchedColor;
     world.m_DirectionLine =
         new cLine(m_Device, kDirectionLineLength, kDirectionLineWidth, kDirectionLineX, kDirectionLineY, kInvisible);
     GiveScreenCamera(world.m_DirectionLine, world.mainVP->m_Width, world.mainVP->m_Height);
@@ -539,11 +557,8 @@ cSimulation::cSimulation() {
     builder.CreateLanguageChoice();
     builder.CreateModeChoice();
     builder.CreateTitleAndInfoScreen();
-    m_BallAStartX = 20;
-    m_BallAStartY = 70;
-    m_BallBStartX = 20;
-    m_BallBStartY = 370;
-    m_Mode = 0;
+    PutBallStarts();
+    m_Mode = kSpringMode;
     m_GridShown = false;
     builder.CreateGrid();
     builder.CreateCheckBoxes();

@@ -28,6 +28,14 @@ class cVectorSystem;
 // construction on, and again whenever it blows after a stop.
 inline constexpr int kFanAnimationRate = 24;
 
+// Where the balls start, in pixels: ball A at the top left, ball B straight
+// below it. The constructor builds the grid and the trail points from ball A's
+// start, and every reset puts both balls back there.
+inline constexpr int kBallAStartX = 20;
+inline constexpr int kBallAStartY = 70;
+inline constexpr int kBallBStartX = 20;
+inline constexpr int kBallBStartY = 370;
+
 // The widget container's callback: hands widget events to g_eventWorld.
 void EventCallback(int eventId, int param);
 
@@ -133,30 +141,30 @@ public:
     int m_MovementModeLabelIndex = 0;
     int m_SpringSliderIndex = 0;
 
-    // The layout the positions are computed from: set by the constructor and
-    // the mode reset, the spring and the aim changed by the set-up's slider
-    // and the Left and Right events.
-    int m_BallAStartX = 20;
-    int m_BallAStartY = 70;
-    int m_BallBStartX = 20;
-    int m_BallBStartY = 370;
-    int m_LauncherX = 350;
-    int m_LauncherY = 586;
-    int m_SpringLength = 100;
-    int m_SpringRest = 100;
-    int m_SpringWidth = 100;
+    // The layout the positions are computed from: set by the constructor (the
+    // balls' starts by every reset too), the spring and the aim changed by the
+    // set-up's slider and the Left and Right events.
+    int m_BallAStartX = 0;
+    int m_BallAStartY = 0;
+    int m_BallBStartX = 0;
+    int m_BallBStartY = 0;
+    int m_LauncherX = 0;
+    int m_LauncherY = 0;
+    int m_SpringLength = 0;
+    int m_SpringRest = 0;
+    int m_SpringWidth = 0;
     float m_AimAngle = 0.0f;
-    D3DCOLOR m_ArrowColor = 0xFF2233CC;
-    D3DCOLOR m_ComponentColor = 0xFF00FF00;
-    D3DCOLOR m_LaunchedColor = 0xFFFF0000;
+    D3DCOLOR m_ArrowColor = 0;
+    D3DCOLOR m_ComponentColor = 0;
+    D3DCOLOR m_LaunchedColor = 0;
 
     // The run: the chosen experiment and its values, written by the events
     // and the passes.
-    // 0 spring, 1 ventilator, 2 goal stroke from rest, 3 goal stroke from
-    // movement; 255 until the first pass selects a mode.
+    // One of the four modes of world_ids.h; kNoMode from the end of
+    // construction until the first pass selects a mode.
     int m_Mode = 0;
     float m_StartSpeed = 0.0f;
-    float m_Mass = 2.5f;
+    float m_Mass = 0.0f;
     float m_LaunchImpulse = 0.0f;
     int m_StepFrames = 0;
     bool m_Running = false;
@@ -172,19 +180,20 @@ public:
     int m_Resets = 0;
 
     // The traces of a run: trail points and stroboscope images, reused in a
-    // ring, placed by the running passes and hidden by the reset.
-    float m_TrailALastX = 1000.0f;
-    float m_TrailALastY = 1000.0f;
-    float m_TrailBLastX = 1000.0f;
-    float m_TrailBLastY = 1000.0f;
+    // ring, made by the constructor, placed by the running passes and hidden
+    // and started afresh by the reset.
+    float m_TrailALastX = 0.0f;
+    float m_TrailALastY = 0.0f;
+    float m_TrailBLastX = 0.0f;
+    float m_TrailBLastY = 0.0f;
     std::vector<cObject2D*> m_TrailA;
     std::vector<cObject2D*> m_TrailB;
     int m_TrailANext = 0;
     int m_TrailBNext = 0;
-    int m_TrailCount = 80;
+    int m_TrailCount = 0;
     std::vector<cObject2D*> m_Ghosts;
     int m_GhostNext = 0;
-    int m_GhostCount = 30;
+    int m_GhostCount = 0;
     double m_GhostTimer = 0.0;
     // The grid and the spring's lines, made by the constructor.
     std::vector<cLine*> m_GridLines;
@@ -212,6 +221,7 @@ private:
     void PlaceGhostPair();
     void CentreOn(cObject2D* point, cObject2D* ball);
     // Modes and reset.
+    void PutBallStarts();
     float LauncherColumn() const;
     void PlaceOverLauncher(cObject2D* ball);
     void ShowModeObjects(bool launcher, bool fan, bool springParts);
