@@ -6,21 +6,22 @@
 #include "gui/mouse.h"
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
 int g_startLanguage = kNoStartLanguage;
-int g_shownLanguage = kGermanLanguage;
+int g_shownLanguage = kGerman;
 
 bool IsLanguage(int language) {
-    return language >= kGermanLanguage && language <= kTurkishLanguage;
+    return language >= 0 && language < kLanguageCount;
 }
 
 int RadioIndexOf(const cSimulation& world, int language) {
     switch (language) {
-        case kEnglishLanguage:
+        case kEnglish:
             return world.m_EnglishRadioIndex;
-        case kTurkishLanguage:
+        case kTurkish:
             return world.m_TurkishRadioIndex;
         default:
             return world.m_GermanRadioIndex;

@@ -5,13 +5,11 @@
 
 class cSimulation;
 
-// The program's languages, in the order of its language buttons' texts.
-constexpr int kGermanLanguage = 0;
-constexpr int kEnglishLanguage = 1;
-constexpr int kTurkishLanguage = 2;
+// Languages are the world's numbers (kGerman, kEnglish, kTurkish of
+// simulation/world_ids.h); this one is none of them.
 constexpr int kNoStartLanguage = -1;
 
-// Remembers the language to start in; anything but the three languages
+// Remembers the language to start in; anything but the world's languages
 // forgets the choice, and the program starts in German as ever.
 void ChooseStartLanguage(int language);
 int ChosenStartLanguage();

@@ -5,6 +5,7 @@
 #include "recording/record_file.h"
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ sBallState StateOf(cObject2D* ball, const sOrigin& origin) {
 
 sRunSetUp SetUpOf(const cSimulation& world) {
     sRunSetUp setUp;
-    setUp.language = world.m_LanguageManager ? world.m_LanguageManager->m_Language : 0;
+    setUp.language = world.m_LanguageManager ? world.m_LanguageManager->m_Language : kGerman;
     setUp.mode = world.m_Mode;
     setUp.mass = world.m_Mass;
     setUp.startSpeed = world.m_StartSpeed;

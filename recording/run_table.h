@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "simulation/world_ids.h"
+
 // The set-up a run was started with.
 struct sRunSetUp {
-    int language = 0;
+    int language = kGerman;
     int mode = 0;
     double mass = 0.0;
     double startSpeed = 0.0;     // px/s

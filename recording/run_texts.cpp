@@ -1,8 +1,10 @@
 #include "recording/run_texts.h"
 
+#include "simulation/world_ids.h"
+
 namespace {
 
-constexpr sRunTexts kGerman = {
+constexpr sRunTexts kGermanTexts = {
     "Modus",
     {"Feder", "Ventilator", "Zielschuss aus der Ruhe", "Zielschuss aus der Bewegung"},
     "Masse",
@@ -21,7 +23,7 @@ constexpr sRunTexts kGerman = {
     "Tabelle des letzten Laufs",
 };
 
-constexpr sRunTexts kEnglish = {
+constexpr sRunTexts kEnglishTexts = {
     "Mode",
     {"spring", "fan", "goal stroke from rest", "goal stroke from movement"},
     "Mass",
@@ -40,7 +42,7 @@ constexpr sRunTexts kEnglish = {
     "Last run's table",
 };
 
-constexpr sRunTexts kTurkish = {
+constexpr sRunTexts kTurkishTexts = {
     "Seçenek",
     {"Yay", "Vantilatör", "Her İki Top Hareketsiz", "Üstteki Top Hareketsiz"},
     "Kütle",
@@ -63,11 +65,11 @@ constexpr sRunTexts kTurkish = {
 
 const sRunTexts& RunTextsOf(int language) {
     switch (language) {
-        case 1:
-            return kEnglish;
-        case 2:
-            return kTurkish;
+        case kEnglish:
+            return kEnglishTexts;
+        case kTurkish:
+            return kTurkishTexts;
         default:
-            return kGerman;
+            return kGermanTexts;
     }
 }

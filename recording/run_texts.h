@@ -1,5 +1,5 @@
 // The names a run's table gives its values, in the program's three languages
-// (German, English, Turkish, in the order of the language buttons), as UTF-8.
+// (kGerman, kEnglish, kTurkish of simulation/world_ids.h), as UTF-8.
 // They are the recording's own words: the program's on-screen texts are
 // single-byte pictures' texts and stay as they are.
 #pragma once
@@ -27,6 +27,6 @@ struct sRunTexts {
     std::string_view tableLink;
 };
 
-// The texts of a language; anything but 0, 1 and 2 gives German, the
-// program's first language.
+// The texts of a language; anything but the three languages gives German,
+// the program's first language.
 const sRunTexts& RunTextsOf(int language);

@@ -7,6 +7,7 @@
 #include "recording/run_texts.h"
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void AddValue(std::string& line, std::string_view name, const std::string& value
 }  // namespace
 
 std::string SetUpLine(const cSimulation& world, const cRunRecorder& recorder) {
-    const int language = world.m_LanguageManager ? world.m_LanguageManager->m_Language : 0;
+    const int language = world.m_LanguageManager ? world.m_LanguageManager->m_Language : kGerman;
     const sRunTexts& texts = RunTextsOf(language);
     const cRunTable* run = recorder.CurrentRun();
     sRunSetUp setUp = run ? run->SetUp() : SetUpOf(world);

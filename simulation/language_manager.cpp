@@ -30,9 +30,9 @@ int cLanguageManager::AddText(const std::string& german, const std::string& engl
         return -1;
     }
     auto* entry = new cTextEntry;
-    entry->m_Strings[0] = german;
-    entry->m_Strings[1] = english;
-    entry->m_Strings[2] = turkish;
+    entry->m_Strings[kGerman] = german;
+    entry->m_Strings[kEnglish] = english;
+    entry->m_Strings[kTurkish] = turkish;
     m_TextEntries[m_TextCount] = entry;
     return m_TextCount++;
 }
@@ -42,9 +42,9 @@ int cLanguageManager::AddObjects(cObject* german, cObject* english, cObject* tur
         return -1;
     }
     auto* entry = new cObjectEntry;
-    entry->m_Variants[0] = german;
-    entry->m_Variants[1] = english;
-    entry->m_Variants[2] = turkish;
+    entry->m_Variants[kGerman] = german;
+    entry->m_Variants[kEnglish] = english;
+    entry->m_Variants[kTurkish] = turkish;
     m_ObjectEntries[m_ObjectCount] = entry;
     return m_ObjectCount++;
 }

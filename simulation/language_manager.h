@@ -1,9 +1,11 @@
 // The language manager ("LM"): one variant per language of every text and
 // every picture-carrying object of the interface, and the current language
-// (0 German, 1 English, 2 Turkish).
+// (kGerman, kEnglish or kTurkish).
 #pragma once
 
 #include <string>
+
+#include "simulation/world_ids.h"
 
 // Windows' headers turn GetObject into GetObjectA; with them included here,
 // every file that declares, defines or calls the member below sees the same name.
@@ -11,24 +13,25 @@
 
 class cObject;
 
-// Three strings indexed by language; the bytes are the bitmap font's codes.
+// One string per language, indexed by language; the bytes are the bitmap
+// font's codes.
 class cTextEntry {
 public:
-    std::string m_Strings[3];
-    int m_VariantCount = 3;
+    std::string m_Strings[kLanguageCount];
+    int m_VariantCount = kLanguageCount;
 };
 
-// Three objects indexed by language, not owned; one object may serve several
-// languages.
+// One object per language, indexed by language, not owned; one object may
+// serve several languages.
 class cObjectEntry {
 public:
-    cObject* m_Variants[3] = {};
-    int m_VariantCount = 3;
+    cObject* m_Variants[kLanguageCount] = {};
+    int m_VariantCount = kLanguageCount;
 };
 
 class cLanguageManager {
 public:
-    static constexpr int kMaxLanguages = 3;
+    static constexpr int kMaxLanguages = kLanguageCount;
     static constexpr int kMaxEntries = 20;
     // No language chosen yet.
     static constexpr int kNoLanguage = 65535;

@@ -1,11 +1,14 @@
 // The language step: when another language radio button is checked, every
 // label text and every picture that carries words is exchanged.
+#include <utility>
+
 #include "drawables/object.h"
 #include "gui/button.h"
 #include "gui/gui.h"
 #include "gui/viewport.h"
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -18,9 +21,13 @@ bool IsChecked(cGUI* gui, int index) {
 void cSimulation::UpdateLanguage() {
     cLanguageManager& lm = *m_LanguageManager;
     bool changed = false;
-    const int radios[] = {m_GermanRadioIndex, m_EnglishRadioIndex, m_TurkishRadioIndex};
-    for (int language = 0; language < 3; ++language) {
-        if (IsChecked(m_GUI, radios[language]) && lm.m_Language != language) {
+    const std::pair<int, int> radios[] = {
+        {kGerman, m_GermanRadioIndex},
+        {kEnglish, m_EnglishRadioIndex},
+        {kTurkish, m_TurkishRadioIndex},
+    };
+    for (const auto& [language, radio] : radios) {
+        if (IsChecked(m_GUI, radio) && lm.m_Language != language) {
             lm.m_Language = language;
             changed = true;
         }

@@ -86,9 +86,9 @@ constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 1000.0f;
 
 // The language names, also the fixed texts of the language labels.
-constexpr const char* kGerman = "Deutsch";
-constexpr const char* kEnglish = "English";
-constexpr const char* kTurkish =
+constexpr const char* kGermanName = "Deutsch";
+constexpr const char* kEnglishName = "English";
+constexpr const char* kTurkishName =
     "T\xFC"
     "rk\xE7"
     "e";
@@ -269,10 +269,10 @@ cCheckLabel* SceneBuilder::MakeCheckLabel(int textId, cCheckButton* check, float
 void SceneBuilder::CreateLanguages() {
     m_World.m_LanguageManager = new cLanguageManager;
     cLanguageManager& lm = *m_World.m_LanguageManager;
-    lm.AddLanguage(kGerman);
-    lm.AddLanguage(kEnglish);
-    lm.AddLanguage(kTurkish);
-    lm.m_Language = 0;
+    lm.AddLanguage(kGermanName);
+    lm.AddLanguage(kEnglishName);
+    lm.AddLanguage(kTurkishName);
+    lm.m_Language = kGerman;
     m_World.m_SpeedLabelText = lm.AddText("Geschwindigkeit", "simulation speed",
                                           "H\xEC"
                                           "z");
@@ -354,11 +354,11 @@ void SceneBuilder::CreateSliders() {
 void SceneBuilder::CreateLanguageChoice() {
     Widgets& widgets = m_Widgets;
     widgets.germanRadio = MakeRadio<cRadioButton>(700, 2, kLanguageGroup);
-    widgets.germanLabel = MakeRadioLabel(kGerman, widgets.germanRadio, 730, 2);
+    widgets.germanLabel = MakeRadioLabel(kGermanName, widgets.germanRadio, 730, 2);
     widgets.englishRadio = MakeRadio<cRadioButton>(700, 34, kLanguageGroup);
-    widgets.englishLabel = MakeRadioLabel(kEnglish, widgets.englishRadio, 730, 34);
+    widgets.englishLabel = MakeRadioLabel(kEnglishName, widgets.englishRadio, 730, 34);
     widgets.turkishRadio = MakeRadio<cRadioButton>(820, 2, kLanguageGroup);
-    widgets.turkishLabel = MakeRadioLabel(kTurkish, widgets.turkishRadio, 850, 2);
+    widgets.turkishLabel = MakeRadioLabel(kTurkishName, widgets.turkishRadio, 850, 2);
 }
 
 // The mode choice in screen order; the indices follow the mode numbers.

@@ -1,5 +1,5 @@
-// The numbers the world's parts share: the four modes and the event ids of
-// the push buttons.
+// The numbers the world's parts share: the four modes, the three languages
+// and the event ids of the push buttons.
 #pragma once
 
 constexpr int kSpringMode = 0;
@@ -8,6 +8,13 @@ constexpr int kRestMode = 2;
 constexpr int kMovementMode = 3;
 // No mode chosen yet: from the end of construction to the first pass.
 constexpr int kNoMode = 255;
+
+// The languages, in the order of every language entry's variants (and of the
+// language manager's names). A fourth language: docs/fourth-language.md.
+constexpr int kGerman = 0;
+constexpr int kEnglish = 1;
+constexpr int kTurkish = 2;
+constexpr int kLanguageCount = 3;
 
 constexpr int kStartEvent = 0;
 constexpr int kStopEvent = 1;

@@ -13,6 +13,7 @@
 #include "platform/win32/window_platform.h"
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 #include "tests/support/program_resources.h"
 
 namespace {
@@ -59,9 +60,9 @@ struct StartCase {
 // target as they were, and the radio group has exactly the chosen button on.
 TEST_F(StartLanguageTest, FirstPassShowsTheChosenLanguage) {
     const StartCase cases[] = {
-        {kEnglishLanguage, kEnglishLanguage, "simulation speed"}, {kTurkishLanguage, kTurkishLanguage, "H\xECz"},
-        {kGermanLanguage, kGermanLanguage, "Geschwindigkeit"},    {3, kGermanLanguage, "Geschwindigkeit"},
-        {kNoStartLanguage, kGermanLanguage, "Geschwindigkeit"},
+        {kEnglish, kEnglish, "simulation speed"},       {kTurkish, kTurkish, "H\xECz"},
+        {kGerman, kGerman, "Geschwindigkeit"},          {kLanguageCount, kGerman, "Geschwindigkeit"},
+        {kNoStartLanguage, kGerman, "Geschwindigkeit"},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.chosen);
@@ -74,9 +75,9 @@ TEST_F(StartLanguageTest, FirstPassShowsTheChosenLanguage) {
         EXPECT_EQ(g_gui, nullptr);
         EXPECT_EQ(g_mouseX, kCursorX);
         EXPECT_EQ(g_mouseY, kCursorY);
-        EXPECT_EQ(Checked(g_world->m_GermanRadioIndex), c.shown == kGermanLanguage);
-        EXPECT_EQ(Checked(g_world->m_EnglishRadioIndex), c.shown == kEnglishLanguage);
-        EXPECT_EQ(Checked(g_world->m_TurkishRadioIndex), c.shown == kTurkishLanguage);
+        EXPECT_EQ(Checked(g_world->m_GermanRadioIndex), c.shown == kGerman);
+        EXPECT_EQ(Checked(g_world->m_EnglishRadioIndex), c.shown == kEnglish);
+        EXPECT_EQ(Checked(g_world->m_TurkishRadioIndex), c.shown == kTurkish);
 
         RenderPass(kFrequency);
         EXPECT_EQ(g_world->m_LanguageManager->m_Language, c.shown);
@@ -90,12 +91,12 @@ TEST_F(StartLanguageTest, FirstPassShowsTheChosenLanguage) {
 // The language noted is the one the world shows at the time, whatever it
 // started in.
 TEST_F(StartLanguageTest, ShownLanguageFollowsTheWorld) {
-    ChooseStartLanguage(kTurkishLanguage);
+    ChooseStartLanguage(kTurkish);
     ClickStartLanguage(*g_world);
     RenderPass(kFrequency);
-    g_world->m_LanguageManager->m_Language = kEnglishLanguage;
+    g_world->m_LanguageManager->m_Language = kEnglish;
     RememberShownLanguage(*g_world);
-    EXPECT_EQ(ShownLanguage(), kEnglishLanguage);
+    EXPECT_EQ(ShownLanguage(), kEnglish);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_P(RunTableLanguages, SetUpBlockColumnsAndRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, RunTableLanguages,
-    ::testing::Values(LanguageCase{0,
+    ::testing::Values(LanguageCase{kGerman,
                                    "Modus,Zielschuss aus der Bewegung\r\n"
                                    "Masse,2.50\r\n"
                                    "Startgeschwindigkeit (px/s),130.00\r\n"
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Kugel B x (px),Kugel B y (px),Kugel B vx (px/s),Kugel B vy (px/s)\r\n"
                                    "0.1000,45.00,376.25,0.00,0.00,-1.50,20.00,130.00,72.00\r\n"
                                    "0.2000,45.00,376.25,0.00,0.00,11.50,27.20,130.00,72.00\r\n"},
-                      LanguageCase{1,
+                      LanguageCase{kEnglish,
                                    "Mode,goal stroke from movement\r\n"
                                    "Mass,2.50\r\n"
                                    "Start speed (px/s),130.00\r\n"
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Ball B x (px),Ball B y (px),Ball B vx (px/s),Ball B vy (px/s)\r\n"
                                    "0.1000,45.00,376.25,0.00,0.00,-1.50,20.00,130.00,72.00\r\n"
                                    "0.2000,45.00,376.25,0.00,0.00,11.50,27.20,130.00,72.00\r\n"},
-                      LanguageCase{2,
+                      LanguageCase{kTurkish,
                                    "Seçenek,Üstteki Top Hareketsiz\r\n"
                                    "Kütle,2.50\r\n"
                                    "Başlangıç hızı (px/s),130.00\r\n"

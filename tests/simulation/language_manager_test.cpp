@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drawables/object.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -22,16 +23,16 @@ TEST(LanguageManager, EntriesGetConsecutiveIdsPerKindAndAnswerForTheCurrentLangu
     EXPECT_EQ(lm.AddText("a", "b", "c"), 1);
     EXPECT_EQ(lm.AddObjects(&turkish, &german, &german), 1);
 
-    lm.m_Language = 0;
+    lm.m_Language = kGerman;
     const char* first = lm.GetText(0);
     EXPECT_STREQ(first, "Masse");
     EXPECT_EQ(lm.GetText(0), first);  // the manager's own storage, every time
     EXPECT_EQ(lm.GetObject(0), &german);
-    lm.m_Language = 1;
+    lm.m_Language = kEnglish;
     EXPECT_STREQ(lm.GetText(0), "mass");
     EXPECT_NE(lm.GetText(0), first);
     EXPECT_EQ(lm.GetObject(0), &german);  // one object serves two languages
-    lm.m_Language = 2;
+    lm.m_Language = kTurkish;
     EXPECT_STREQ(lm.GetText(0),
                  "K\xFC"
                  "tle");
@@ -58,7 +59,7 @@ TEST(LanguageManager, LimitsAreKeptAndUnknownIdsGiveNothing) {
     }
     EXPECT_EQ(lm.AddText("d", "e", "t"), -1);
     EXPECT_EQ(lm.m_TextCount, cLanguageManager::kMaxEntries);
-    lm.m_Language = 1;
+    lm.m_Language = kEnglish;
     EXPECT_STREQ(lm.GetText(cLanguageManager::kMaxEntries), "");
     EXPECT_STREQ(lm.GetText(-1), "");
     EXPECT_EQ(lm.GetObject(0), nullptr);

@@ -183,33 +183,36 @@ TEST_F(WorldTest, ConstructionHidesTracesGridAndInfoScreenAndKeepsVariantsOutsid
         bool inContainer;
     };
     const VariantRow rows[] = {
-        {w.m_StartButtonEntry, 2, false}, {w.m_StopButtonEntry, 2, false}, {w.m_ResetButtonEntry, 2, false},
-        {w.m_StepButtonEntry, 1, false},  {w.m_StepButtonEntry, 2, false}, {w.m_TitleEntry, 1, false},
-        {w.m_TitleEntry, 2, false},       {w.m_InfoScreenEntry, 1, false}, {w.m_InfoScreenEntry, 2, false},
-        {w.m_StartButtonEntry, 1, true},  {w.m_StopButtonEntry, 1, true},  {w.m_ResetButtonEntry, 1, true},
+        {w.m_StartButtonEntry, kTurkish, false}, {w.m_StopButtonEntry, kTurkish, false},
+        {w.m_ResetButtonEntry, kTurkish, false}, {w.m_StepButtonEntry, kEnglish, false},
+        {w.m_StepButtonEntry, kTurkish, false},  {w.m_TitleEntry, kEnglish, false},
+        {w.m_TitleEntry, kTurkish, false},       {w.m_InfoScreenEntry, kEnglish, false},
+        {w.m_InfoScreenEntry, kTurkish, false},  {w.m_StartButtonEntry, kEnglish, true},
+        {w.m_StopButtonEntry, kEnglish, true},   {w.m_ResetButtonEntry, kEnglish, true},
     };
     for (const VariantRow& row : rows) {
         EXPECT_EQ(InAnyContainer(world, Variant(world, row.entry, row.language)), row.inContainer)
             << "entry " << row.entry << " language " << row.language;
     }
-    EXPECT_EQ(Variant(world, w.m_StartButtonEntry, 1), Variant(world, w.m_StartButtonEntry, 0));
+    EXPECT_EQ(Variant(world, w.m_StartButtonEntry, kEnglish), Variant(world, w.m_StartButtonEntry, kGerman));
     EXPECT_EQ(g_bytesLoaded.load(), g_bytesExpected);
 }
 
-// The eight label texts of one language, in the order of the text entries.
+// The eight label texts of each language, in the order of the text entries;
+// the rows in the order of the languages.
 struct LanguageTexts {
     int language;
     const char* texts[8];
 };
 
-const LanguageTexts kTexts[] = {
-    {0,
+const LanguageTexts kTexts[kLanguageCount] = {
+    {kGerman,
      {"Geschwindigkeit", "Masse", "KOSY anzeigen", "Vektorpfeile anzeigen", "Modus Feder", "Modus Ventilator",
       "Modus Zielbrelk aus Ruhe", "Modus Zielbrelk aus Bewegung"}},
-    {1,
+    {kEnglish,
      {"simulation speed", "mass", "show grid", "show vector-arrows", "spring mode", "ventilator mode",
       "goal stroke from tranquillity", "goal stroke from movement"}},
-    {2,
+    {kTurkish,
      {"H\xEC"
       "z",
       "K\xFC"
@@ -243,6 +246,7 @@ protected:
         const cSimulation& w = *world;
         SCOPED_TRACE("language " + std::to_string(language));
         EXPECT_EQ(w.m_LanguageManager->m_Language, language);
+        ASSERT_EQ(kTexts[language].language, language);
         const int labels[] = {w.m_SpeedLabelIndex,    w.m_MassLabelIndex,        w.m_GridLabelIndex,
                               w.m_ArrowsLabelIndex,   w.m_SpringModeLabelIndex,  w.m_VentilatorModeLabelIndex,
                               w.m_RestModeLabelIndex, w.m_MovementModeLabelIndex};
@@ -277,7 +281,7 @@ TEST_P(LanguageSwitch, ClickingALanguageExchangesTextsAndPicturesInPlace) {
 
     ClickWidget(world->m_EnglishLabelIndex);  // the label checks its radio button
     Pass();
-    ExpectLanguage(1, infoShown);
+    ExpectLanguage(kEnglish, infoShown);
     EXPECT_NE(Widget(world->m_StepButtonIndex), germanStep);
     EXPECT_EQ(Widget(world->m_StartButtonIndex), germanStart);
     EXPECT_EQ(Widget(world->m_StepButtonIndex)->m_Position, D3DXVECTOR3(700.0f, 650.0f, 0.0f));
@@ -285,11 +289,11 @@ TEST_P(LanguageSwitch, ClickingALanguageExchangesTextsAndPicturesInPlace) {
 
     ClickWidget(world->m_TurkishRadioIndex);
     Pass();
-    ExpectLanguage(2, infoShown);
+    ExpectLanguage(kTurkish, infoShown);
 
     ClickWidget(world->m_GermanRadioIndex);
     Pass();
-    ExpectLanguage(0, infoShown);
+    ExpectLanguage(kGerman, infoShown);
     EXPECT_EQ(Widget(world->m_StepButtonIndex), germanStep);
     EXPECT_EQ(Widget(world->m_SpeedSliderIndex)->GetValue(), speed);
     EXPECT_EQ(world->m_InfoShown, infoShown);
