@@ -34,6 +34,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double BrelkFrameRate() {
     return g_frameRate;
 }
 
+// Languages cross to the page as the world's numbers (kGerman, kEnglish,
+// kTurkish of simulation/world_ids.h); the page's BRELK_LANGUAGES lists them in
+// the same order.
 extern "C" EMSCRIPTEN_KEEPALIVE void BrelkChooseStartLanguage(int language) {
     ChooseStartLanguage(language);
 }
