@@ -49,12 +49,6 @@ void OnPaint(HWND window) {
     EndPaint(window, &paint);
 }
 
-void OnKey(int eventId, WPARAM virtualKey) {
-    if (g_gui && g_gui->m_Callback) {
-        g_gui->m_Callback(eventId, static_cast<int>(virtualKey));
-    }
-}
-
 }  // namespace
 
 bool MapCursor(POINT client, RECT clientRect, int32_t* mouseX, int32_t* mouseY) {
@@ -79,11 +73,16 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         case WM_PAINT:
             OnPaint(window);
             break;
+        // Keys go to the widget container, which hands them to its callback.
         case WM_KEYDOWN:
-            OnKey(kKeyDownEvent, wParam);
+            if (g_gui) {
+                g_gui->KeyDown(wParam);
+            }
             break;
         case WM_KEYUP:
-            OnKey(kKeyUpEvent, wParam);
+            if (g_gui) {
+                g_gui->KeyUp(wParam);
+            }
             break;
         case WM_MOUSEMOVE:
             if (g_active && g_dx && g_dx->device) {

@@ -26,8 +26,9 @@ public:
     // Draws every visible widget in index order, later ones over earlier ones.
     void DrawAll();
 
-    // Key messages: the callback gets code 14 (down, repeated while held) or
-    // 15 (up) with the virtual-key code.
+    // Key delivery, called by the window procedure for WM_KEYDOWN and
+    // WM_KEYUP: the callback, if set, gets code 14 (down, repeated while held)
+    // or 15 (up) with the virtual-key code.
     void KeyDown(WPARAM virtualKey);
     void KeyUp(WPARAM virtualKey);
 

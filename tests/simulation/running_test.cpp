@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
 
+#include "app/window_procedure.h"
 #include "core/globals.h"
 #include "drawables/arrow.h"
 #include "drawables/line.h"
@@ -686,21 +688,93 @@ TEST_F(RunTest, EndWithTheInfoScreenShownOnlyClosesItAndASecondEndQuits) {
     EXPECT_EQ(code, 0u);
 }
 
-TEST_F(RunTest, KeysChangeNothing) {
-    ChooseMode(kSpringMode);
-    world->OnEvent(kStartEvent);
-    Pass();
-    const D3DXVECTOR3 a = world->m_BallA->m_Position;
-    const float aim = world->m_AimAngle;
-    for (WPARAM key : {WPARAM{VK_LEFT}, WPARAM{VK_RIGHT}, WPARAM{VK_RETURN}, WPARAM{'S'}, WPARAM{VK_ESCAPE}}) {
-        world->m_GUI->KeyDown(key);
-        world->m_GUI->KeyUp(key);
+// What the world's widget container handed on, before the world got it.
+std::vector<std::pair<int, int>>& HandedOn() {
+    static std::vector<std::pair<int, int>> events;
+    return events;
+}
+void RecordAndHandOn(int eventId, int param) {
+    HandedOn().emplace_back(eventId, param);
+    EventCallback(eventId, param);
+}
+
+// Everything of the world a push button's event can change.
+struct EventState {
+    float aim;
+    float fanScale;
+    int mode;
+    bool running;
+    bool halted;
+    bool stepping;
+    bool infoShown;
+    int resets;
+    float launchImpulse;
+    double ghostTimer;
+    D3DXVECTOR3 ballA;
+    D3DXVECTOR3 ballB;
+    std::vector<bool> visible;  // the widgets, then the scene's objects
+
+    bool operator==(const EventState&) const = default;
+};
+
+EventState EventStateOf(const cSimulation& w) {
+    EventState state{w.m_AimAngle,          w.m_Fan->m_Scale.x,    w.m_Mode,   w.m_Running,       w.m_Halted,
+                     w.m_Stepping,          w.m_InfoShown,         w.m_Resets, w.m_LaunchImpulse, w.m_GhostTimer,
+                     w.m_BallA->m_Position, w.m_BallB->m_Position, {}};
+    for (cObject* object : w.m_GUI->m_Widgets) {
+        state.visible.push_back(object->m_Visible);
     }
-    EXPECT_TRUE(world->m_Running);
-    EXPECT_FALSE(world->m_Halted || world->m_Stepping || world->m_InfoShown);
-    EXPECT_EQ(world->m_BallA->m_Position, a);
-    EXPECT_EQ(world->m_AimAngle, aim);
-    EXPECT_EQ(world->m_Mode, kSpringMode);
+    for (cObject* object : w.mainVP->m_Objects) {
+        state.visible.push_back(object->m_Visible);
+    }
+    return state;
+}
+
+// Key messages pass the window procedure and the widget container and reach
+// the world as codes 14 and 15 with the key, and change nothing: not in the
+// set-up, where Left and Right would aim or widen the fan, nor in a run, and
+// they end nothing.
+TEST_F(RunTest, KeysReachTheWorldAs14And15AndChangeNothing) {
+    const WPARAM keys[] = {VK_LEFT, VK_RIGHT, VK_RETURN, VK_SPACE, VK_ESCAPE, 'S', 'A'};
+    std::vector<std::pair<int, int>> expected;
+    for (WPARAM key : keys) {
+        expected.emplace_back(kKeyDownEvent, static_cast<int>(key));
+        expected.emplace_back(kKeyDownEvent, static_cast<int>(key));  // held: repeats
+        expected.emplace_back(kKeyUpEvent, static_cast<int>(key));
+    }
+    struct Stage {
+        const char* name;
+        int mode;
+        bool started;
+    };
+    for (const Stage& stage :
+         {Stage{"spring set-up", kSpringMode, false}, Stage{"spring run", kSpringMode, true},
+          Stage{"ventilator set-up", kVentilatorMode, false}, Stage{"ventilator run", kVentilatorMode, true}}) {
+        SCOPED_TRACE(stage.name);
+        ChooseMode(stage.mode);
+        if (stage.started) {
+            world->OnEvent(kStartEvent);
+            Pass();
+        }
+        ASSERT_EQ(g_gui, world->m_GUI);
+        world->m_GUI->m_Callback = RecordAndHandOn;
+        HandedOn().clear();
+        const EventState before = EventStateOf(*world);
+        for (WPARAM key : keys) {
+            WndProc(nullptr, WM_KEYDOWN, key, 0);
+            WndProc(nullptr, WM_KEYDOWN, key, 0);
+            WndProc(nullptr, WM_KEYUP, key, 0);
+        }
+        world->m_GUI->m_Callback = EventCallback;
+        EXPECT_EQ(HandedOn(), expected);
+        EXPECT_TRUE(EventStateOf(*world) == before);
+        WPARAM code = 0;
+        EXPECT_FALSE(WmQuitPosted(&code));
+        // The Left button still turns the launcher or narrows the fan.
+        world->OnEvent(kLeftEvent);
+        EXPECT_EQ(EventStateOf(*world) == before, stage.started && stage.mode == kSpringMode);
+        world->OnEvent(kResetEvent);
+    }
 }
 
 // Frames of a run in each mode, with the arrows and the diagram on.
