@@ -10,7 +10,7 @@ constexpr int kMovementMode = 3;
 constexpr int kNoMode = 255;
 
 // The languages, in the order of every language entry's variants (and of the
-// language manager's names). A fourth language: docs/fourth-language.md.
+// language manager's names). What a fourth language touches: docs/layout.md.
 constexpr int kGerman = 0;
 constexpr int kEnglish = 1;
 constexpr int kTurkish = 2;
