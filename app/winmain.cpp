@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/loading.h"
+#include "app/log_location.h"
 #include "app/main_loop.h"
 #include "app/program_lifetime.h"
 #include "app/run_recording.h"
@@ -17,7 +18,13 @@
 
 namespace {
 
-constexpr const char* kLogFile = "Log.txt";
+// The installed program keeps its log in the user's state folder, every
+// other build in the working folder (app/log_location.h).
+#ifdef BRELK_LOG_IN_STATE_HOME
+constexpr bool kLogInStateHome = true;
+#else
+constexpr bool kLogInStateHome = false;
+#endif
 constexpr const char* kClassName = "BrelkSimul";
 constexpr const char* kTitle = "Brelk";
 constexpr WORD kIconResource = 102;
@@ -71,7 +78,7 @@ void ReleaseWindow(HINSTANCE instance, HACCEL accelerators) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmdLine, int /*nShowCmd*/) {
-    g_log.Open(kLogFile);
+    g_log.Open(PrepareLogFile(kLogInStateHome));
     g_log << "...und los gehts..." << std::endl;
     // The runs' record file, if the command line names one; its problems are
     // told to the user, not to the log.
