@@ -19,11 +19,12 @@ BENCH_PACKAGES=(python3 libbenchmark-dev libegl-dev libgl-dev libopengl-dev libe
 # The source formatter (scripts/check-format).
 FORMAT_PACKAGES=(clang-format-14)
 # The Debian package (scripts/package-deb) and the checks it meets: the
-# hardening flags, the libraries' dependencies and the control file from dpkg-dev,
-# the icons scaled with ImageMagick, lintian, desktop-file-validate and
-# appstreamcli.
-DEB_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libjpeg-dev dpkg-dev imagemagick lintian
-              desktop-file-utils appstream man-db)
+# hardening flags, the libraries' dependencies and the control file from
+# dpkg-dev, the picture generator's libraries for the icons, lintian,
+# desktop-file-validate and appstreamcli.
+DEB_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libjpeg-dev dpkg-dev
+              libcairo2-dev libpango1.0-dev libfreetype-dev libimagequant-dev fonts-liberation2
+              lintian desktop-file-utils appstream man-db)
 # Its test installs the package and starts it as a throwaway user on Xvfb
 # (useradd and runuser come with every Debian).
 SLOW_TEST_PACKAGES+=("${DEB_PACKAGES[@]}" xvfb xdotool imagemagick)

@@ -109,6 +109,8 @@ check "brelk is on the path as /usr/bin/brelk" test "$(command -v brelk)" = /usr
 check "/usr/bin/brelk leads to the program in /usr/lib/brelk" \
   test "$(readlink -f /usr/bin/brelk)" = /usr/lib/brelk/brelk
 check "the pictures are found beside the program" test -f /usr/lib/brelk/Graphics/Arial12.FNT
+check "the menu entry and the icon's largest size are installed" \
+  test -f /usr/share/applications/org.example.Brelk.desktop -a -f /usr/share/icons/hicolor/256x256/apps/brelk.png
 
 # A throwaway user with a fresh, empty home folder.
 home="$(mktemp -d /tmp/brelk-test-home.XXXXXX)"

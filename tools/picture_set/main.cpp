@@ -7,8 +7,14 @@
 // <assets>/brelk.ico (the same picture in 256 colours). The output depends only on
 // this code, the libraries and the Liberation fonts: two runs give the same bytes.
 // --preview also writes mock-ups of the start screen and the info screen.
+//
+//   picture_set --icons <folder>
+//
+// draws only the program's icon, in the sizes of the hicolor icon theme, as
+// <folder>/<size>x<size>/apps/brelk.png (the Debian package's icons).
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +36,8 @@ namespace {
 
 constexpr int kJpegQuality = 90;
 constexpr int kIconSize = 96;
+// The hicolor theme's usual application icon sizes.
+constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256};
 
 bool WriteCanvas(const Canvas& canvas, FileKind kind, const fs::path& path, std::string* error) {
     if (!canvas.Ok()) {
@@ -56,12 +64,31 @@ void ReportStrayFiles(const fs::path& folder, const std::set<std::string>& writt
     }
 }
 
+int WriteThemeIcons(const fs::path& folder) {
+    std::string error;
+    for (int size : kThemeIconSizes) {
+        const fs::path apps = folder / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+        std::error_code ec;
+        fs::create_directories(apps, ec);
+        if (ec || !WriteCanvas(DrawIcon(size), FileKind::Png, apps / "brelk.png", &error)) {
+            std::fprintf(stderr, "picture_set: %s\n", ec ? ec.message().c_str() : error.c_str());
+            return 1;
+        }
+    }
+    std::printf("picture_set: wrote the icon in %zu sizes to %s\n", std::size(kThemeIconSizes),
+                folder.string().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        return WriteThemeIcons(argv[2]);
+    }
     const bool preview = argc == 4 && std::string(argv[2]) == "--preview";
     if (argc != 2 && !preview) {
-        std::fprintf(stderr, "usage: picture_set <assets folder> [--preview <folder>]\n");
+        std::fprintf(stderr, "usage: picture_set <assets folder> [--preview <folder>] | --icons <folder>\n");
         return 2;
     }
     const fs::path assets = argv[1];
