@@ -3,12 +3,14 @@
 // the page's address), the language it was showing (for the page's end), the
 // time of its drawing passes (for the renderer's benchmark in the browser,
 // scripts/bench-web), and for the pupils the last run's table and the line of
-// the set-up's values.
+// the set-up's values; and the screen's controls, for the page's keyboard and
+// screen-reader layer.
 #include <emscripten.h>
 
 #include <string>
 
 #include "app/main_loop.h"
+#include "app/page_controls.h"
 #include "app/run_recording.h"
 #include "app/start_language.h"
 #include "core/globals.h"
@@ -23,6 +25,7 @@ namespace {
 // The texts handed to the page stay here until the page asks again.
 std::string g_runTable;
 std::string g_setUpLine;
+std::string g_controls;
 
 // The pass rate the timed passes are drawn at: so high that the scene stands
 // still while they are drawn.
@@ -92,4 +95,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* BrelkSetUpLine() {
     const cRunRecorder* recorder = Recorder();
     g_setUpLine = recorder && g_world ? SetUpLine(*g_world, *recorder) : std::string();
     return g_setUpLine.c_str();
+}
+
+// The controls of the screen with their places, states and texts (a JSON
+// text, app/page_controls.h); "{}" while there is no world.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* BrelkControls() {
+    g_controls = g_world ? PageControls(*g_world) : std::string("{}");
+    return g_controls.c_str();
 }

@@ -23,8 +23,12 @@ add_link_options(-sGLOBAL_BASE=65536)
 
 # Where the pages and everything they load end up; scripts/web serves it.
 set(BRELK_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
-# The page template, its script and style sheet.
+# The page template, its script and style sheet, the service worker and the
+# icons.
 set(BRELK_WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/platform/web)
+set(BRELK_WEB_SITE_INPUTS ${BRELK_WEB_PAGE_DIR}/page.html.in ${BRELK_WEB_PAGE_DIR}/page.css
+    ${BRELK_WEB_PAGE_DIR}/page.js ${BRELK_WEB_PAGE_DIR}/sw.js ${BRELK_WEB_PAGE_DIR}/icon-192.png
+    ${BRELK_WEB_PAGE_DIR}/icon-512.png)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -51,7 +55,7 @@ file(CONFIGURE OUTPUT ${BRELK_WEB_NO_ASYNCIFY_FILE} CONTENT "${no_asyncify_lines
 
 # Makes the program target into TARGET.js and TARGET.wasm with the picture set
 # preloaded as ./Graphics in the page's file system, and writes its page PAGE
-# (an HTML file name) into the site folder.
+# (an HTML file name) into the site folder with the rest of the site.
 function(brelk_web_page target page)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRELK_WEB_SITE_DIR})
   target_link_options(${target} PRIVATE
@@ -70,12 +74,20 @@ function(brelk_web_page target page)
     --preload-file ${BRELK_GRAPHICS_DIR}@/Graphics)
   file(GLOB graphics_files CONFIGURE_DEPENDS ${BRELK_GRAPHICS_DIR}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${graphics_files} ${BRELK_WEB_NO_ASYNCIFY_FILE})
-  set(BRELK_WEB_STYLE "<link rel=\"stylesheet\" href=\"page.css\">")
-  set(BRELK_WEB_SCRIPTS "<script src=\"page.js\"></script>
-<script async src=\"${target}.js\" onerror=\"brelkLoadFailed(this.src)\"></script>")
-  configure_file(${BRELK_WEB_PAGE_DIR}/page.html.in ${BRELK_WEB_SITE_DIR}/${page} @ONLY)
-  configure_file(${BRELK_WEB_PAGE_DIR}/page.js ${BRELK_WEB_SITE_DIR}/page.js COPYONLY)
-  configure_file(${BRELK_WEB_PAGE_DIR}/page.css ${BRELK_WEB_SITE_DIR}/page.css COPYONLY)
+  # The site around the program (platform/web/make_site.py): the page, its
+  # manifest and icons and its service worker, named by the build's content;
+  # written again whenever the program or a page file changes.
+  set(maker ${BRELK_WEB_PAGE_DIR}/make_site.py)
+  set(site_outputs ${BRELK_WEB_SITE_DIR}/${page} ${BRELK_WEB_SITE_DIR}/sw.js
+                   ${BRELK_WEB_SITE_DIR}/manifest.webmanifest)
+  add_custom_command(
+    OUTPUT ${site_outputs}
+    COMMAND ${Python3_EXECUTABLE} ${maker} --page-dir ${BRELK_WEB_PAGE_DIR} --site ${BRELK_WEB_SITE_DIR}
+            --program ${target}
+    DEPENDS ${maker} ${BRELK_WEB_SITE_INPUTS} ${target}
+    COMMENT "Writing the site's page, manifest and service worker"
+    VERBATIM)
+  add_custom_target(${target}_site ALL DEPENDS ${site_outputs})
 endfunction()
 
 # One HTML file (OUTPUT) that holds the page, the program TARGET and its
@@ -84,8 +96,7 @@ endfunction()
 # the default build.
 function(brelk_web_single_file target output)
   set(maker ${BRELK_WEB_PAGE_DIR}/make_single_file.py)
-  set(inputs ${BRELK_WEB_PAGE_DIR}/page.html.in ${BRELK_WEB_PAGE_DIR}/page.css ${BRELK_WEB_PAGE_DIR}/page.js
-             ${BRELK_WEB_PAGE_DIR}/embedded.js)
+  set(inputs ${BRELK_WEB_SITE_INPUTS} ${BRELK_WEB_PAGE_DIR}/embedded.js)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${Python3_EXECUTABLE} ${maker} --page-dir ${BRELK_WEB_PAGE_DIR}

@@ -37,15 +37,18 @@ void cSimulation::OnEvent(int eventId) {
         case kStartEvent:
             m_GhostTimer = kFirstGhostAtStart;
             m_Running = true;
+            m_RunEnd = eRunEnd::None;
             m_LaunchImpulse = static_cast<float>(2 * (m_SpringRest - m_SpringLength));
             return;
         case kStopEvent:
             m_Halted = true;
             m_Running = false;
+            m_RunEnd = eRunEnd::Stopped;
             return;
         case kStepEvent:
             m_Stepping = true;
             m_Running = true;
+            m_RunEnd = eRunEnd::None;
             return;
         case kLeftEvent:
             TurnLeft();

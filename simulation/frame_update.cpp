@@ -152,22 +152,23 @@ void cSimulation::SetUpFromSliders() {
     }
 }
 
-void cSimulation::StopRun() {
+void cSimulation::StopRun(eRunEnd end) {
     m_Running = false;
     m_Halted = true;
+    m_RunEnd = end;
 }
 
 void cSimulation::TestEndConditions() {
     if (BallsTouch(m_BallA, m_BallB)) {
-        StopRun();
+        StopRun(eRunEnd::Contact);
         return;
     }
     if (static_cast<float>(m_BallAStartY + kReachedPathMargin) >= m_BallB->m_Position.y) {
-        StopRun();
+        StopRun(eRunEnd::ReachedPath);
         return;
     }
     if (m_BallB->m_Position.x > kRightEdge) {
-        StopRun();
+        StopRun(eRunEnd::LeftField);
     }
 }
 
@@ -261,7 +262,7 @@ void cSimulation::AdvancePhysics() {
         const int steppedFrames = m_StepFrames;
         m_StepFrames = steppedFrames + 1;
         if (rate / kStepsPerSecond <= steppedFrames) {
-            StopRun();
+            StopRun(eRunEnd::Step);
             m_Stepping = false;
             m_StepFrames = 0;
         }

@@ -58,6 +58,7 @@ void cSimulation::Reset() {
     ++m_Resets;
     m_GhostTimer = 0.0;
     m_Running = m_Stepping = m_InfoShown = m_Halted = m_Launched = false;
+    m_RunEnd = eRunEnd::None;
     HideTraces();
     PutBallStarts();
     m_BallA->m_Velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);

@@ -36,6 +36,18 @@ inline constexpr int kBallAStartY = 70;
 inline constexpr int kBallBStartX = 20;
 inline constexpr int kBallBStartY = 370;
 
+// How the last run came to a halt, for observers outside the world (the web
+// page tells a screen reader): not yet, the balls touched, ball B reached ball
+// A's path, ball B left the field, a single step ended, or Stop.
+enum class eRunEnd {
+    None,
+    Contact,
+    ReachedPath,
+    LeftField,
+    Step,
+    Stopped
+};
+
 // The widget container's callback: hands widget events to g_eventWorld.
 void EventCallback(int eventId, int param);
 
@@ -178,6 +190,8 @@ public:
     // resets, each since construction.
     int m_PhysicsPasses = 0;
     int m_Resets = 0;
+    // Set when a run halts, back to None at Start, Step and the reset.
+    eRunEnd m_RunEnd = eRunEnd::None;
 
     // The traces of a run: trail points and stroboscope images, reused in a
     // ring, made by the constructor, placed by the running passes and hidden
@@ -214,7 +228,7 @@ private:
     void PushWithFan();
     void DrawPass();
     void DrawArrows();
-    void StopRun();
+    void StopRun(eRunEnd end);
     // The trace steps of a running pass.
     void PlaceTrailPointA();
     void PlaceTrailPointB();

@@ -41,7 +41,9 @@ def single_page(page_dir, program):
         inline_script(embedded + read_text(os.path.join(page_dir, "embedded.js")), "embedded.js"),
         inline_script(read_text(program + ".js"), program + ".js"),
     ])
-    return template.replace("@BRELK_WEB_STYLE@", style).replace("@BRELK_WEB_SCRIPTS@", scripts)
+    # No manifest and no service worker: a file address can have neither.
+    return (template.replace("@BRELK_WEB_HEAD@", "").replace("@BRELK_WEB_STYLE@", style)
+            .replace("@BRELK_WEB_SCRIPTS@", scripts))
 
 
 def main():

@@ -39,6 +39,12 @@ constexpr double kTicksPerMillisecond = 1000.0;
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
 constexpr unsigned long kLocationRight = 2;
 constexpr unsigned long kLocationNumpad = 3;
+// The window's client units: quarters of the canvas's CSS pixels, so that a
+// position can name every pixel of the picture even where the canvas is
+// shown smaller than the picture (the page's keyboard layer presses widgets
+// at their exact places; touch and pen positions are finer than a pixel too).
+// The page's listener scales by the same number (BrelkListenToPointer).
+constexpr double kUnitsPerCssPixel = 4.0;
 
 // What the page's pointer listener reports (the numbers it sends).
 enum class PointerAction {
@@ -134,17 +140,24 @@ EM_ASYNC_JS(void, BrelkWaitForAnimationFrame, (), {
 
 // Pointer events of the canvas: mouse, touch and pen in one path. The pointer
 // that presses first holds the button until it lifts; other pointers (a
-// second finger) are ignored meanwhile. Positions are CSS pixels of the
-// canvas. The page neither scrolls nor zooms under a finger on the canvas
-// (touch-action in the style sheet; the presses are not passed on).
-EM_JS(void, BrelkListenToPointer, (void* backend), {
+// second finger) are ignored meanwhile. Positions are quarters of the
+// canvas's CSS pixels (kUnitsPerCssPixel). The page neither scrolls nor
+// zooms under a finger on the canvas (touch-action in the style sheet; the
+// presses are not passed on). Module.brelkPointer(kind, x, y) is the same
+// path for the page's keyboard layer: kind 0 move, 1 press, 2 release, at a
+// position in CSS pixels of the canvas.
+EM_JS(void, BrelkListenToPointer, (void* backend, double unitsPerCssPixel), {
     var canvas = document.getElementById('canvas');
     if (!canvas) return;
     var held = null;
+    var sendAt = function(kind, x, y) {
+        _BrelkPagePointer(backend, kind, Math.floor(x * unitsPerCssPixel), Math.floor(y * unitsPerCssPixel));
+    };
     var send = function(kind, event) {
         var box = canvas.getBoundingClientRect();
-        _BrelkPagePointer(backend, kind, Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top));
+        sendAt(kind, event.clientX - box.left, event.clientY - box.top);
     };
+    Module.brelkPointer = sendAt;
     var listeners = {
         pointerdown: function(event) {
             if (event.button !== 0 || held !== null) return;
@@ -179,6 +192,7 @@ EM_JS(void, BrelkStopListeningToPointer, (), {
     var canvas = document.getElementById('canvas');
     var listeners = Module.brelkPointerListeners;
     Module.brelkPointerListeners = null;
+    Module.brelkPointer = null;
     if (!canvas || !listeners) return;
     for (var name in listeners) canvas.removeEventListener(name, listeners[name]);
 });
@@ -310,16 +324,17 @@ public:
         emscripten_sleep(milliseconds);
     }
 
-    // The canvas as it is displayed, in CSS pixels: mouse positions are
-    // given in the same units, so the program's cursor mapping works at any
-    // displayed size.
+    // The canvas as it is displayed, in the client units (quarters of CSS
+    // pixels): pointer positions are given in the same units, so the
+    // program's cursor mapping works at any displayed size.
     RECT ClientRect() override {
         double width = 0.0;
         double height = 0.0;
         if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) {
             return RECT{0, 0, 0, 0};
         }
-        return RECT{0, 0, static_cast<LONG>(std::lround(width)), static_cast<LONG>(std::lround(height))};
+        return RECT{0, 0, static_cast<LONG>(std::lround(width * kUnitsPerCssPixel)),
+                    static_cast<LONG>(std::lround(height * kUnitsPerCssPixel))};
     }
 
     // The canvas is the whole screen the program knows of.
@@ -380,7 +395,7 @@ private:
     }
 
     void StartListening() {
-        BrelkListenToPointer(this);
+        BrelkListenToPointer(this, kUnitsPerCssPixel);
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
         emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
