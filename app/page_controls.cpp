@@ -17,7 +17,12 @@ namespace {
 
 // Which slider a control is: its value, its unit and its decimals are those
 // of the set-up's line under the picture.
-enum class eSliderValue { None, Speed, Mass, Tension };
+enum class eSliderValue {
+    None,
+    Speed,
+    Mass,
+    Tension
+};
 
 struct sControl {
     std::string_view key;
@@ -81,6 +86,40 @@ cButton* WidgetAt(const cSimulation& world, int index) {
         return nullptr;
     }
     return static_cast<cButton*>(world.m_GUI->m_Widgets[index]);
+}
+
+// The label texts are bytes that the bitmap font draws: Windows-1252, except
+// three bytes that it draws as the Turkish letters the Turkish texts need.
+struct sFontLetter {
+    unsigned char byte;
+    std::string_view utf8;
+};
+constexpr sFontLetter kTurkishFontLetters[] = {
+    {0xCC, "\xC4\xB0"},  // capital I with dot above
+    {0xEC, "\xC4\xB1"},  // dotless i
+    {0xF2, "\xC4\x9F"},  // g with breve
+};
+
+std::string Utf8FromLabelText(const char* text) {
+    std::string utf8;
+    std::string run;
+    for (const char* c = text; *c; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        std::string_view letter;
+        for (const sFontLetter& turkish : kTurkishFontLetters) {
+            if (turkish.byte == byte) {
+                letter = turkish.utf8;
+            }
+        }
+        if (letter.empty()) {
+            run += *c;
+            continue;
+        }
+        utf8 += platform::win32::Utf8FromWindows1252(run);
+        run.clear();
+        utf8 += letter;
+    }
+    return utf8 + platform::win32::Utf8FromWindows1252(run);
 }
 
 void AddText(std::string& json, std::string_view text) {
@@ -187,7 +226,8 @@ struct sSliderValue {
 sSliderValue SliderValueOf(const cSimulation& world, cButton& slider, eSliderValue which, const sRunTexts& texts) {
     switch (which) {
         case eSliderValue::Speed:
-            return {texts.lineSpeed, " px/s", slider.GetValue(), slider.m_StartValue, slider.m_EndValue, kSpeedDecimals};
+            return {texts.lineSpeed,     " px/s",           slider.GetValue(),
+                    slider.m_StartValue, slider.m_EndValue, kSpeedDecimals};
         case eSliderValue::Mass:
             return {texts.lineMass, "", slider.GetValue(), slider.m_StartValue, slider.m_EndValue, kMassDecimals};
         case eSliderValue::Tension:
@@ -248,7 +288,7 @@ void AddControl(std::string& json, const cSimulation& world, const sControl& con
     cButton* label = control.label ? WidgetAt(world, world.*control.label) : nullptr;
     if (label && label->m_Text) {
         AddBoxField(json, "label", WidgetBox(*label));
-        AddTextField(json, "labelText", platform::win32::Utf8FromWindows1252(label->m_Text));
+        AddTextField(json, "labelText", Utf8FromLabelText(label->m_Text));
     }
     json += '}';
 }

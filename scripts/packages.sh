@@ -14,6 +14,10 @@ SLOW_TEST_PACKAGES+=(clang libclang-rt-dev)
 # The browser build (scripts/web) and its tests in headless Chromium.
 WEB_PACKAGES=(build-essential cmake pkg-config emscripten libstb-dev)
 SLOW_TEST_PACKAGES+=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selenium python3-pil)
+# npm, which fetches axe-core for the page's accessibility test; only where
+# no npm is there (a Node.js from elsewhere brings its own, and conflicts
+# with Debian's package).
+NPM_PACKAGES=(npm)
 # The renderer benchmark's OpenGL peer (Mesa's llvmpipe through EGL surfaceless).
 BENCH_PACKAGES=(python3 libbenchmark-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri)
 # The source formatter (scripts/check-format).

@@ -374,15 +374,41 @@ function brelkCanvasPosition(pixel, cssSize, cursorSize) {
   return (unit + 0.5) / BRELK_UNITS_PER_CSS_PIXEL;
 }
 
-// Pointer steps at picture pixels: [kind, x, y] each.
-function brelkPointerSteps(steps) {
-  if (!Module.brelkPointer) return;
-  var box = document.getElementById('canvas').getBoundingClientRect();
-  for (var i = 0; i < steps.length; ++i) {
-    var x = brelkCanvasPosition(Math.max(0, steps[i][1]), box.width, BRELK_CURSOR_WIDTH);
-    var y = brelkCanvasPosition(Math.max(0, steps[i][2]), box.height, BRELK_CURSOR_HEIGHT);
-    Module.brelkPointer(steps[i][0], x, y);
+// The keys' pointer steps wait in a queue, in batches at one place each. The
+// program reads the cursor where it is when it handles a press or a release
+// (GetCursorPos), not where it was when the step was sent, so a batch goes
+// only after the program has drawn twice since the one before: by then it
+// has handled every step sent before.
+var BRELK_PASSES_BETWEEN_BATCHES = 2;
+// The knobs' offsets that queued steps will leave, by control: the keys go on
+// from there until the program has handled them all.
+var brelkPointerQueue = { batches: [], presents: 0, pumping: false, offsets: {} };
+
+function brelkPumpPointer() {
+  var queue = brelkPointerQueue;
+  var handled = (Module.brelkPresents || 0) >= queue.presents;
+  if ((!queue.batches.length && handled) || brelkPage.ended || !Module.brelkPointer) {
+    queue.pumping = false;
+    queue.batches = [];
+    queue.offsets = {};
+    return;
   }
+  queue.pumping = true;
+  if (handled) {
+    var batch = queue.batches.shift();
+    var box = document.getElementById('canvas').getBoundingClientRect();
+    var x = brelkCanvasPosition(Math.max(0, batch.x), box.width, BRELK_CURSOR_WIDTH);
+    var y = brelkCanvasPosition(Math.max(0, batch.y), box.height, BRELK_CURSOR_HEIGHT);
+    for (var i = 0; i < batch.kinds.length; ++i) Module.brelkPointer(batch.kinds[i], x, y);
+    queue.presents = (Module.brelkPresents || 0) + BRELK_PASSES_BETWEEN_BATCHES;
+  }
+  requestAnimationFrame(brelkPumpPointer);
+}
+
+// Pointer steps of the given kinds at a picture pixel, after those queued.
+function brelkPointerAt(point, kinds) {
+  brelkPointerQueue.batches.push({ x: point[0], y: point[1], kinds: kinds });
+  if (!brelkPointerQueue.pumping) brelkPumpPointer();
 }
 
 function brelkCentre(box) {
@@ -391,27 +417,27 @@ function brelkCentre(box) {
 
 // A click at the widget's middle.
 function brelkPress(control) {
-  var middle = brelkCentre(control.box);
-  brelkPointerSteps([[BRELK_POINTER_MOVE, middle[0], middle[1]], [BRELK_POINTER_PRESS, middle[0], middle[1]],
-    [BRELK_POINTER_RELEASE, middle[0], middle[1]]]);
+  brelkPointerAt(brelkCentre(control.box), [BRELK_POINTER_MOVE, BRELK_POINTER_PRESS, BRELK_POINTER_RELEASE]);
 }
 
-// The knob pressed where it is and let go at an offset along its track (the
-// program keeps the offset within the track).
-function brelkDragKnob(control, offset) {
-  var knob = brelkCentre(control.box);
-  var target = control.vertical ? [knob[0], Math.round(control.y) + offset] : [Math.round(control.x) + offset, knob[1]];
-  brelkPointerSteps([[BRELK_POINTER_MOVE, knob[0], knob[1]], [BRELK_POINTER_PRESS, knob[0], knob[1]],
-    [BRELK_POINTER_MOVE, target[0], target[1]], [BRELK_POINTER_RELEASE, target[0], target[1]]]);
+// The knob pressed at one offset along its track, which puts it there, and
+// let go at another (the program keeps the offset within the track).
+function brelkDragKnob(control, from, to) {
+  var across = brelkCentre(control.box);
+  var at = function (offset) {
+    return control.vertical ? [across[0], Math.round(control.y) + offset] : [Math.round(control.x) + offset, across[1]];
+  };
+  brelkPointerAt(at(from), [BRELK_POINTER_MOVE, BRELK_POINTER_PRESS]);
+  brelkPointerAt(at(to), [BRELK_POINTER_MOVE, BRELK_POINTER_RELEASE]);
 }
 
-// The knob's new offset for a key, or null for other keys. The vertical
+// The knob's new offset for a key from the offset now, or null for other
+// keys. The vertical
 // slider is the launcher's spring: down pulls it (Arrow Down and Right),
 // up lets it go; Home is the knob's rest at the top, End the full pull.
-function brelkSliderOffset(control, key) {
+function brelkSliderOffset(control, now, key) {
   var step = Math.max(1, Math.round(control.range / BRELK_SLIDER_STEPS));
   var page = Math.max(1, Math.round(control.range / BRELK_SLIDER_PAGE_STEPS));
-  var now = Math.round(control.offset);
   var offsets = {
     ArrowRight: now + step, ArrowUp: now + (control.vertical ? -step : step),
     ArrowLeft: now - step, ArrowDown: now + (control.vertical ? step : -step),
@@ -445,12 +471,15 @@ function brelkOnControlKey(event) {
   if (!control || event.altKey || event.ctrlKey || event.metaKey) return;
   var key = event.key;
   if (control.kind === 'slider') {
-    var offset = brelkSliderOffset(control, key);
+    var queued = brelkPointerQueue.offsets[control.key];
+    var now = queued !== undefined ? queued : Math.round(control.offset);
+    var offset = brelkSliderOffset(control, now, key);
     if (offset === null) return;
     event.preventDefault();
-    brelkDragKnob(control, offset);
-    // The page shows the new value at once; the program's own follows.
-    control.offset = offset;
+    // Keys pressed quickly one after the other go on from where the one
+    // before leaves the knob, before the program has told the page.
+    brelkDragKnob(control, now, offset);
+    brelkPointerQueue.offsets[control.key] = offset;
     return;
   }
   if (key === ' ' || key === 'Enter') {

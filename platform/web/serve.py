@@ -47,6 +47,18 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class SiteServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    # A device that goes away in the middle of a file (a reload, a tablet
+    # put to sleep) is no error of the server's: no traceback for it.
+    def handle_error(self, request, client_address):
+        error = sys.exc_info()[1]
+        if isinstance(error, (ConnectionError, TimeoutError)):
+            return
+        print("A request from %s failed: %s" % (client_address[0], error), file=sys.stderr)
+
+
 def network_addresses():
     """This computer's IPv4 addresses in its networks (not the loopback)."""
     found = []
@@ -93,7 +105,7 @@ def port_from(value):
 def serve(directory, port, share):
     handler = functools.partial(SiteHandler, directory=directory)
     try:
-        server = http.server.ThreadingHTTPServer((EVERY_INTERFACE if share else LOOPBACK, port), handler)
+        server = SiteServer((EVERY_INTERFACE if share else LOOPBACK, port), handler)
     except OSError as error:
         if error.errno == errno.EADDRINUSE:
             print("Port %d is in use: choose another, e.g. %s=%d ./scripts/web" % (port, PORT_VARIABLE, port + 1),

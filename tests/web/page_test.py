@@ -93,7 +93,8 @@ LOG_END_LINES = [
     "+ Window Destroyed",
     "+ Unregistered Class",
 ]
-SITE_FILES = ["brelk.data", "brelk.js", "brelk.wasm", "index.html", "page.css", "page.js"]
+SITE_FILES = ["brelk.data", "brelk.js", "brelk.wasm", "icon-192.png", "icon-512.png", "index.html",
+              "manifest.webmanifest", "page.css", "page.js", "sw.js"]
 # The page's texts by language, as the page writes them.
 LOADING_TEXT = {"de": "Brelk wird geladen\u00a0\u2026", "en": "Loading Brelk\u00a0\u2026",
                 "tr": "Brelk y\u00fckleniyor\u00a0\u2026"}
@@ -307,9 +308,12 @@ def start_browser(downloads):
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_HOOK})
     driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
-    # Every load asks the server: the picture set is held back or refused there.
+    # Every load asks the server: the picture set is held back or refused
+    # there. The service worker's kept copy is bypassed (it is the offline
+    # test's, classroom_test.py).
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 2})
     return driver
 
@@ -545,6 +549,7 @@ def check_loading(driver, base):
         set_browser_language(driver, languages)
         SiteHandler.data_gate.clear()
         driver.get(base + "index.html")
+        check(not element_on_screen(driver, "log"), "the log's link is there before the program has a log")
         check(browser_language(driver) == language,
               "the browser's languages %s are not %s" % (driver.execute_script("return navigator.languages"), languages))
         sizes = (SMALL_WINDOW, FULL_WINDOW) if languages == BROWSER_LANGUAGE else (FULL_WINDOW,)
@@ -634,16 +639,21 @@ def check_touch(driver):
 
 
 def canvas_layout(driver):
+    """The canvas's size, the window's less the small line's room (below or
+    beside the picture), the canvas's pixels and the pixel density."""
     return driver.execute_script("""
         const r = document.getElementById('canvas').getBoundingClientRect();
         const c = document.getElementById('canvas');
-        return [r.width, r.height, window.innerWidth, window.innerHeight, c.width, c.height,
-                window.devicePixelRatio];""")
+        const line = document.getElementById('links').getBoundingClientRect();
+        const below = line.top >= r.bottom - 1;
+        return [r.width, r.height, window.innerWidth - (below ? 0 : line.width),
+                window.innerHeight - (below ? line.height : 0), c.width, c.height, window.devicePixelRatio];""")
 
 
 def check_layout(driver):
-    """The canvas fills the window with the picture's aspect and holds as
-    many pixels as it covers on the screen, at pixel densities 1 and 2."""
+    """The canvas fills the window less the small line with the picture's
+    aspect and holds as many pixels as it covers on the screen, at pixel
+    densities 1 and 2."""
     for density in (1, 2):
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                {"width": 0, "height": 0, "deviceScaleFactor": density, "mobile": False})
@@ -654,7 +664,7 @@ def check_layout(driver):
         width, height, inner_width, inner_height, device_width, device_height, ratio = canvas_layout(driver)
         check(abs(width * 3 - height * 4) <= 4, "the canvas is %.1f x %.1f, not 4 : 3" % (width, height))
         check(abs(width - inner_width) <= 1 or abs(height - inner_height) <= 1,
-              "the canvas (%.0f x %.0f) does not fill the %d x %d window"
+              "the canvas (%.0f x %.0f) does not fill the %d x %d room beside the line"
               % (width, height, inner_width, inner_height))
         check(abs(device_width - width * ratio) <= 1 and abs(device_height - height * ratio) <= 1,
               "the canvas holds %d x %d pixels for %.1f x %.1f at density %.1f"
@@ -849,6 +859,7 @@ def run(arguments):
         open_page(driver, base + "index.html")
         served_first = first_page_frame(driver)
         expect_same_frame("first frame", served_first, linux["first"], work)
+        check(element_on_screen(driver, "log"), "the log's link is not there once the program runs")
         icon = driver.execute_script("return document.querySelector('link[rel=\"icon\"]').href")
         check(icon.startswith("blob:"), "the page has not got the program's icon: " + icon)
         check_layout(driver)
