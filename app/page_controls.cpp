@@ -12,6 +12,7 @@
 #include "recording/run_texts.h"
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -299,7 +300,7 @@ std::string PageControls(const cSimulation& world) {
     if (!world.m_GUI) {
         return "{}";
     }
-    const int language = world.m_LanguageManager ? world.m_LanguageManager->m_Language : 0;
+    const int language = world.m_LanguageManager ? world.m_LanguageManager->m_Language : kGerman;
     const sRunTexts& texts = RunTextsOf(language);
     std::string json = "{";
     AddNumberField(json, "language", language);

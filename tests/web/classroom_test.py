@@ -99,9 +99,8 @@ SLIDER_STEP = 10
 KEYBOARD_RUN_LINE = ("Startgeschwindigkeit 151 px/s \u00b7 Masse 2.50 \u00b7 Federspannung 90 px \u00b7 "
                      "Abschusswinkel 0.0\u00b0")
 RUN_STARTED = "Der Lauf hat begonnen."
-RUN_ENDS = ["Lauf beendet: Die Kugeln haben sich getroffen.",
-            "Lauf beendet: Kugel B hat die Bahn von Kugel A erreicht.",
-            "Lauf beendet: Kugel B hat das Feld verlassen."]
+# The keyboard's run ends with the balls meeting.
+RUN_END = "Lauf beendet: Die Kugeln haben sich getroffen."
 # The program's cursor space and the page's client units (web_backend.cpp).
 CURSOR_SIZE = (1025, 769)
 UNITS_PER_CSS_PIXEL = 4
@@ -624,7 +623,7 @@ def check_keyboard_run(driver, base):
     check(keys_table == mouse_table, "the keyboard's run (%d bytes) is not the mouse's (%d bytes)"
           % (len(keys_table), len(mouse_table)))
     check(keys_line == mouse_line, "the lines differ: %r and %r" % (keys_line, mouse_line))
-    check(announced and announced[0] == RUN_STARTED and announced[-1] in RUN_ENDS,
+    check(announced and announced[0] == RUN_STARTED and announced[-1] == RUN_END,
           "the live region said %s" % announced)
     rows = keys_table.decode("utf-8").splitlines()
     say("keyboard run: %d lines, the same table as by mouse; line %r; the live region said %s"
