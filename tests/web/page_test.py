@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The browser build in headless Chromium, driven through chromedriver.
 
-Serves the built site from a local server and opens the program's page. While
-the picture set is held back, the loading panel shows its bar and line in the
-browser's language (German, English or Turkish, German for others); a picture
-set that cannot be had makes the panel say so, with the reason. The first
+Serves the built site from a local server and opens the program's page (its
+service worker bypassed: every load reaches the server). While the picture
+set is held back, the loading panel shows its bar and line in the browser's
+language (German, English or Turkish, German for others) and no Log.txt link;
+a picture set that cannot be had makes the panel say so, with the reason. The first
 frame the page shows must match the Linux build's first frame of the same
 program on the scripted headless window layer, and so must the info screen (a
 JPEG picture) after a click on Info. On the idle set-up screen the page
