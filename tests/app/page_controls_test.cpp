@@ -59,10 +59,10 @@ protected:
 // handlers give its widget (truncated edges), its label's rectangle and text.
 TEST_F(PageControlsTest, ControlsInReadingOrderWithTheirWidgetsRectangles) {
     const std::string json = PageControls(*g_world);
-    const std::vector<std::string> order = {"german", "turkish",    "english",    "info",         "spring",
-                                            "speed",  "mass",       "left",       "right",        "springMode",
-                                            "restMode", "movementMode", "ventilatorMode", "start", "stop",
-                                            "step",   "reset",      "grid",       "arrows",       "end"};
+    const std::vector<std::string> order = {"german",   "turkish",      "english",        "info",   "spring",
+                                            "speed",    "mass",         "left",           "right",  "springMode",
+                                            "restMode", "movementMode", "ventilatorMode", "start",  "stop",
+                                            "step",     "reset",        "grid",           "arrows", "end"};
     size_t at = 0;
     for (const std::string& key : order) {
         const size_t found = json.find("\"key\":\"" + key + "\"");
@@ -90,8 +90,7 @@ TEST_F(PageControlsTest, ControlsInReadingOrderWithTheirWidgetsRectangles) {
 // in the set-up line's words; the spring's value is how far it is pulled.
 TEST_F(PageControlsTest, SlidersGiveTheirKnobAndValue) {
     std::string speed = ControlText(PageControls(*g_world), "speed");
-    EXPECT_NE(speed.find("\"box\":[97,624,122,656],\"track\":[-2,624,222,656],\"vertical\":false"),
-              std::string::npos)
+    EXPECT_NE(speed.find("\"box\":[97,624,122,656],\"track\":[-2,624,222,656],\"vertical\":false"), std::string::npos)
         << speed;
     EXPECT_NE(speed.find("\"offset\":100,\"range\":200,\"name\":\"Startgeschwindigkeit\",\"value\":130,\"min\":60,"
                          "\"max\":200,\"valueText\":\"130 px/s\""),
@@ -118,8 +117,9 @@ TEST_F(PageControlsTest, TurkishLabelsInTheFontsLetters) {
     RenderPass(kFrequency);
     const std::string json = PageControls(*g_world);
     EXPECT_NE(json.find("\"language\":2"), std::string::npos);
-    EXPECT_NE(ControlText(json, "restMode").find("\"labelText\":\"Her \xC4\xB0ki Top Hareketsiz Se\xC3\xA7"
-                                                 "ene\xC4\x9Fi\""),
+    EXPECT_NE(ControlText(json, "restMode")
+                  .find("\"labelText\":\"Her \xC4\xB0ki Top Hareketsiz Se\xC3\xA7"
+                        "ene\xC4\x9Fi\""),
               std::string::npos)
         << ControlText(json, "restMode");
     EXPECT_NE(ControlText(json, "speed").find("\"labelText\":\"H\xC4\xB1z\""), std::string::npos);

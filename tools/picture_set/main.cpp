@@ -12,6 +12,11 @@
 //
 // draws only the program's icon, in the sizes of the hicolor icon theme, as
 // <folder>/<size>x<size>/apps/brelk.png (the Debian package's icons).
+//
+//   picture_set --web-icons <folder>
+//
+// draws only the program's icon in the sizes of the web page's manifest, as
+// <folder>/icon-<size>.png (scripts/make-pictures writes them to platform/web).
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -38,6 +43,8 @@ constexpr int kJpegQuality = 90;
 constexpr int kIconSize = 96;
 // The hicolor theme's usual application icon sizes.
 constexpr int kThemeIconSizes[] = {16, 22, 24, 32, 48, 64, 96, 128, 256};
+// The sizes a web app manifest's icons need for installing and a splash screen.
+constexpr int kWebIconSizes[] = {192, 512};
 
 bool WriteCanvas(const Canvas& canvas, FileKind kind, const fs::path& path, std::string* error) {
     if (!canvas.Ok()) {
@@ -80,15 +87,32 @@ int WriteThemeIcons(const fs::path& folder) {
     return 0;
 }
 
+int WriteWebIcons(const fs::path& folder) {
+    std::string error;
+    for (int size : kWebIconSizes) {
+        if (!WriteCanvas(DrawIcon(size), FileKind::Png, folder / ("icon-" + std::to_string(size) + ".png"), &error)) {
+            std::fprintf(stderr, "picture_set: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::printf("picture_set: wrote the web page's icons to %s\n", folder.string().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--icons") {
         return WriteThemeIcons(argv[2]);
     }
+    if (argc == 3 && std::string(argv[1]) == "--web-icons") {
+        return WriteWebIcons(argv[2]);
+    }
     const bool preview = argc == 4 && std::string(argv[2]) == "--preview";
     if (argc != 2 && !preview) {
-        std::fprintf(stderr, "usage: picture_set <assets folder> [--preview <folder>] | --icons <folder>\n");
+        std::fprintf(
+            stderr,
+            "usage: picture_set <assets folder> [--preview <folder>] | --icons <folder> | --web-icons <folder>\n");
         return 2;
     }
     const fs::path assets = argv[1];
