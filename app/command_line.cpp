@@ -1,8 +1,26 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
 namespace {
 
 constexpr std::string_view kRecordOption = "--record";
+constexpr std::string_view kIntervalOption = "--record-interval";
+
+// Seconds as a plain decimal number, with a point or a comma.
+std::optional<double> IntervalOf(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
+        value > kMaxRowInterval) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -75,6 +93,18 @@ sProgramOptions ParseOptions(std::string_view commandLine) {
     sProgramOptions options;
     const std::vector<std::string> arguments = SplitCommandLine(commandLine);
     for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == kIntervalOption) {
+            const std::optional<double> interval =
+                i + 1 < arguments.size() ? IntervalOf(arguments[i + 1]) : std::nullopt;
+            if (!interval) {
+                options.problems.push_back(
+                    "--record-interval needs a number of seconds from 0 to 60; the rows are 0.05 s apart");
+            } else {
+                options.recordInterval = interval;
+            }
+            ++i;
+            continue;
+        }
         if (arguments[i] != kRecordOption) {
             options.problems.push_back("unknown argument \"" + arguments[i] + "\" ignored");
             continue;

@@ -15,10 +15,14 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 std::string QuoteArgument(std::string_view argument);
 
 // What the command line asks for: --record FILE writes every run's table to
-// FILE. Anything the program does not understand is described, one line
-// each, in problems; the program runs on without it.
+// FILE; --record-interval SECONDS gives its rows' interval of simulated time
+// (0 to kMaxRowInterval, a point or a comma before the decimals; 0 is a row
+// at every pass). Anything the program does not understand is described, one
+// line each, in problems; the program runs on without it.
 struct sProgramOptions {
     std::optional<std::string> recordFile;
+    std::optional<double> recordInterval;
     std::vector<std::string> problems;
 };
+inline constexpr double kMaxRowInterval = 60.0;
 sProgramOptions ParseOptions(std::string_view commandLine);

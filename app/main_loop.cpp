@@ -53,15 +53,18 @@ void RenderPass(int64_t counterFrequency) {
         return;
     }
     const int64_t start = ReadCounter();
+    // The rate the pass's physics stepped with: g_frameRate is measured anew
+    // after Present.
+    const double passRate = g_frameRate;
     DrawPass();
-    // The runs' tables see the loop's passes with their own time step:
-    // g_frameRate is measured anew after Present.
-    RecordPass();
     CheckHR(g_dx->device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
     const int64_t ticks = ReadCounter() - start;
     if (ticks != 0) {
         g_frameRate = static_cast<double>(counterFrequency) / static_cast<double>(ticks);
     }
+    // The runs' tables see the pass after it is timed: writing them, or a
+    // message about a failed write, is no part of the next time step.
+    RecordPass(passRate);
 }
 
 WPARAM RunMessageLoop(HWND window, HACCEL accelerators) {

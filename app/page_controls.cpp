@@ -197,19 +197,19 @@ std::string_view RunOf(const cSimulation& world) {
     return world.m_Halted ? "halted" : "setUp";
 }
 
-std::string_view EndOf(eRunEnd end) {
-    switch (end) {
-        case eRunEnd::Contact:
+std::string_view EndOf(eHaltReason reason) {
+    switch (reason) {
+        case eHaltReason::Hit:
             return "contact";
-        case eRunEnd::ReachedPath:
+        case eHaltReason::ReachedPath:
             return "reachedPath";
-        case eRunEnd::LeftField:
+        case eHaltReason::LeftField:
             return "leftField";
-        case eRunEnd::Step:
+        case eHaltReason::StepEnd:
             return "step";
-        case eRunEnd::Stopped:
+        case eHaltReason::Stop:
             return "stopped";
-        case eRunEnd::None:
+        case eHaltReason::None:
             break;
     }
     return "none";
@@ -306,7 +306,7 @@ std::string PageControls(const cSimulation& world) {
     AddNumberField(json, "language", language);
     AddBoolField(json, "info", world.m_InfoShown);
     AddTextField(json, "run", RunOf(world));
-    AddTextField(json, "end", EndOf(world.m_RunEnd));
+    AddTextField(json, "end", EndOf(world.m_HaltReason));
     AddTextField(json, "modeGroup", texts.mode);
     AddField(json, "controls");
     json += '[';

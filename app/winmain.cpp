@@ -82,7 +82,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmd
     g_log << "...und los gehts..." << std::endl;
     // The runs' record file, if the command line names one; its problems are
     // told to the user, not to the log.
-    StartRecording(lpCmdLine);
+    StartRecording(lpCmdLine, kLogFile);
 
     if (!RegisterWindowClass(hInstance)) {
         g_log << "- Fehler bei RegisterClass" << std::endl;

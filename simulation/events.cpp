@@ -37,18 +37,21 @@ void cSimulation::OnEvent(int eventId) {
         case kStartEvent:
             m_GhostTimer = kFirstGhostAtStart;
             m_Running = true;
-            m_RunEnd = eRunEnd::None;
+            m_HaltReason = eHaltReason::None;
             m_LaunchImpulse = static_cast<float>(2 * (m_SpringRest - m_SpringLength));
             return;
         case kStopEvent:
+            // A run halted already keeps the reason it halted for.
+            if (m_Running) {
+                m_HaltReason = eHaltReason::Stop;
+            }
             m_Halted = true;
             m_Running = false;
-            m_RunEnd = eRunEnd::Stopped;
             return;
         case kStepEvent:
             m_Stepping = true;
             m_Running = true;
-            m_RunEnd = eRunEnd::None;
+            m_HaltReason = eHaltReason::None;
             return;
         case kLeftEvent:
             TurnLeft();

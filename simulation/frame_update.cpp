@@ -152,23 +152,23 @@ void cSimulation::SetUpFromSliders() {
     }
 }
 
-void cSimulation::StopRun(eRunEnd end) {
+void cSimulation::StopRun(eHaltReason reason) {
+    m_HaltReason = reason;
     m_Running = false;
     m_Halted = true;
-    m_RunEnd = end;
 }
 
 void cSimulation::TestEndConditions() {
     if (BallsTouch(m_BallA, m_BallB)) {
-        StopRun(eRunEnd::Contact);
+        StopRun(eHaltReason::Hit);
         return;
     }
     if (static_cast<float>(m_BallAStartY + kReachedPathMargin) >= m_BallB->m_Position.y) {
-        StopRun(eRunEnd::ReachedPath);
+        StopRun(eHaltReason::ReachedPath);
         return;
     }
     if (m_BallB->m_Position.x > kRightEdge) {
-        StopRun(eRunEnd::LeftField);
+        StopRun(eHaltReason::LeftField);
     }
 }
 
@@ -262,7 +262,7 @@ void cSimulation::AdvancePhysics() {
         const int steppedFrames = m_StepFrames;
         m_StepFrames = steppedFrames + 1;
         if (rate / kStepsPerSecond <= steppedFrames) {
-            StopRun(eRunEnd::Step);
+            StopRun(eHaltReason::StepEnd);
             m_Stepping = false;
             m_StepFrames = 0;
         }

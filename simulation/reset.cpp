@@ -56,9 +56,9 @@ void cSimulation::HideTraces() {
 
 void cSimulation::Reset() {
     ++m_Resets;
+    m_HaltReason = eHaltReason::None;
     m_GhostTimer = 0.0;
     m_Running = m_Stepping = m_InfoShown = m_Halted = m_Launched = false;
-    m_RunEnd = eRunEnd::None;
     HideTraces();
     PutBallStarts();
     m_BallA->m_Velocity = D3DXVECTOR3(0.0f, 0.0f, 0.0f);

@@ -24,6 +24,16 @@ class cArrow;
 class cButton;
 class cVectorSystem;
 
+// Why the run last halted; None while it runs and after a reset.
+enum class eHaltReason {
+    None,
+    Hit,          // the balls touched
+    ReachedPath,  // ball B rose to the height of ball A's path
+    LeftField,    // ball B left the field to the right
+    Stop,         // the Stop button
+    StepEnd,      // a single step ran out
+};
+
 // The fan's frame animation rate in frames per second: it turns from its
 // construction on, and again whenever it blows after a stop.
 inline constexpr int kFanAnimationRate = 24;
@@ -35,18 +45,6 @@ inline constexpr int kBallAStartX = 20;
 inline constexpr int kBallAStartY = 70;
 inline constexpr int kBallBStartX = 20;
 inline constexpr int kBallBStartY = 370;
-
-// How the last run came to a halt, for observers outside the world (the web
-// page tells a screen reader): not yet, the balls touched, ball B reached ball
-// A's path, ball B left the field, a single step ended, or Stop.
-enum class eRunEnd {
-    None,
-    Contact,
-    ReachedPath,
-    LeftField,
-    Step,
-    Stopped
-};
 
 // The widget container's callback: hands widget events to g_eventWorld.
 void EventCallback(int eventId, int param);
@@ -188,10 +186,11 @@ public:
     // Counted for observers outside the world, which read them after a pass
     // and never change them: the passes in which the physics advanced and the
     // resets, each since construction.
-    int m_PhysicsPasses = 0;
-    int m_Resets = 0;
-    // Set when a run halts, back to None at Start, Step and the reset.
-    eRunEnd m_RunEnd = eRunEnd::None;
+    int64_t m_PhysicsPasses = 0;
+    int64_t m_Resets = 0;
+    // Why the run last halted, for the same observers; None again at Start,
+    // Step and every reset.
+    eHaltReason m_HaltReason = eHaltReason::None;
 
     // The traces of a run: trail points and stroboscope images, reused in a
     // ring, made by the constructor, placed by the running passes and hidden
@@ -228,7 +227,7 @@ private:
     void PushWithFan();
     void DrawPass();
     void DrawArrows();
-    void StopRun(eRunEnd end);
+    void StopRun(eHaltReason reason);
     // The trace steps of a running pass.
     void PlaceTrailPointA();
     void PlaceTrailPointB();

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/win32/backend.h"
+#include "platform/win32/end_signals.h"
 #include "platform/win32/input_translation.h"
 #include "platform/win32/window_state.h"
 
@@ -60,8 +61,25 @@ void Stamp(MSG* message) {
     message->pt = CurrentBackend().CursorScreen();
 }
 
+// A signal that ends the program closes its window, as the close box does.
+bool PumpEndSignal(Queue& queue) {
+    HWND window = OpenWindowHandle();
+    if (window == nullptr || !TakeEndSignal()) {
+        return false;
+    }
+    MSG message{};
+    message.hwnd = window;
+    message.message = WM_CLOSE;
+    Stamp(&message);
+    queue.posted.push_back(message);
+    return true;
+}
+
 // Takes one backend input into the queue. False when the backend has none.
 bool PumpOneInput(Queue& queue) {
+    if (PumpEndSignal(queue)) {
+        return true;
+    }
     InputEvent event;
     if (!CurrentBackend().PollInput(&event)) {
         return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/backend.h"
+#include "platform/win32/end_signals.h"
 #include "platform/win32/program_resources.h"
 #include "platform/win32/window_platform.h"
 #include "platform/win32/window_state.h"
@@ -376,6 +377,7 @@ HWND WINAPI CreateWindowExA(DWORD /*dwExStyle*/, LPCSTR lpClassName, LPCSTR lpWi
         registry.windows[handle] = window;
     }
     ApplyIcon(backend, windowClass.icon);
+    WatchEndSignals();
     platform::SetPresentTarget(platform::WindowPresentTarget());
     if (dwStyle & WS_VISIBLE) {
         ShowWindow(handle, SW_SHOW);

@@ -137,7 +137,7 @@ TEST_F(PageControlsTest, RunStateAndEnd) {
         g_world->OnEvent(step.event);
         EXPECT_NE(PageControls(*g_world).find(step.state), std::string::npos) << step.event;
     }
-    g_world->m_RunEnd = eRunEnd::Contact;
+    g_world->m_HaltReason = eHaltReason::Hit;
     g_world->m_Halted = true;
     EXPECT_NE(PageControls(*g_world).find("\"end\":\"contact\""), std::string::npos);
 }
