@@ -74,6 +74,7 @@ SandboxRun Sandbox::Run(const std::string& script) {
                                            {"XDG_RUNTIME_DIR", temporary},
                                            {"XDG_CONFIG_HOME", home},
                                            {"XDG_CACHE_HOME", home}},
+                                          {},
                                           {}});
     if (!ended.started) {
         return run;

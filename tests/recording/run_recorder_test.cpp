@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 #include "gui/button.h"
 #include "recording/record_file.h"
 #include "recording/run_recorder.h"
@@ -18,6 +20,21 @@
 #include "tests/support/world_fixture.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's own count (its runtime's interface, declared here as
+// GCC installs no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The bytes the heap holds for the program now.
+size_t HeapBytesInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 constexpr double kRate = 60.0;
 constexpr float kFullTension = 10.0f;  // the spring slider's bottom: impulse 180
@@ -234,6 +251,31 @@ TEST_P(RecorderPace, RowsAtTheSameTimesWithTheSpeedOfBallA) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RecorderPace, ::testing::Values(60.0, 600.0));
+
+// A run that never ends, a row at every pass: the heap holds no more after
+// 200,000 rows than after 1,000 (one buffer of the file), while the file
+// grows by every row.
+TEST_F(RecorderTest, ARunThatNeverEndsHoldsItsMemoryFlat) {
+    OpenRecorder(0.0);
+    world->OnEvent(kStartEvent);
+    Recorded(2);
+    const auto advance = [this](int passes) {
+        for (int i = 0; i < passes; ++i) {
+            ++world->m_PhysicsPasses;
+            m_Recorder->AfterPass(*world, kRate);
+        }
+    };
+    advance(1000);
+    m_File->Flush();
+    const size_t heapBefore = HeapBytesInUse();
+    const size_t fileBefore = ReadWholeFile(m_Dir.File("runs.csv")).size();
+    advance(200000);
+    m_File->Flush();
+    const size_t heapAfter = HeapBytesInUse();
+    EXPECT_LT(heapAfter, heapBefore + 2 * cRecordFile::kBufferBytes);
+    EXPECT_GT(ReadWholeFile(m_Dir.File("runs.csv")).size(), fileBefore + 200000 * 60);
+    EXPECT_EQ(m_Recorder->LastTable(), nullptr);
+}
 
 TEST(RecordFile, AFailedWriteClosesTheFileAndTellsItsReasonOnce) {
     cRecordFile file;

@@ -29,6 +29,13 @@ ProgramRun ProgramRunner::Run(const std::string& script, const std::vector<std::
     return Start(path, arguments);
 }
 
+ProgramRun ProgramRunner::RunWatched(const std::string& script, const std::vector<std::string>& arguments,
+                                     const std::function<void(int)>& watch) {
+    const std::string path = m_Dir.File("script.txt");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << script;
+    return Start(path, arguments, watch);
+}
+
 ProgramRun ProgramRunner::RunWithMissingScript() {
     return Start(m_Dir.File("no-such-script.txt"));
 }
@@ -60,6 +67,9 @@ ProgramExit RunProgram(const ProgramLaunch& launch) {
         return result;
     }
     result.started = true;
+    if (launch.watch) {
+        launch.watch(child);
+    }
     const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
     int status = 0;
     pid_t ended = 0;
@@ -77,10 +87,11 @@ ProgramExit RunProgram(const ProgramLaunch& launch) {
     return result;
 }
 
-ProgramRun ProgramRunner::Start(const std::string& scriptPath, const std::vector<std::string>& arguments) {
+ProgramRun ProgramRunner::Start(const std::string& scriptPath, const std::vector<std::string>& arguments,
+                                const std::function<void(int)>& watch) {
     ProgramRun run;
     const std::string outputPath = m_Dir.File("output.txt");
-    const ProgramExit ended = RunProgram({m_Dir.Path(), scriptPath, outputPath, {}, arguments});
+    const ProgramExit ended = RunProgram({m_Dir.Path(), scriptPath, outputPath, {}, arguments, watch});
     if (!ended.started) {
         return run;
     }

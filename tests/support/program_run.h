@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,9 @@ struct ProgramLaunch {
     std::string outputPath;
     std::vector<std::pair<std::string, std::string>> environment;
     std::vector<std::string> arguments;
+    // Called with the process id once the program runs, before the wait for
+    // its end: to watch it and send it signals.
+    std::function<void(int)> watch;
 };
 
 struct ProgramExit {
@@ -48,6 +52,9 @@ public:
     // Plays the script (the format of platform/headless/SCRIPT.md) and waits
     // for the program to end.
     ProgramRun Run(const std::string& script, const std::vector<std::string>& arguments = {});
+    // The same, with a watch of the running program (ProgramLaunch::watch).
+    ProgramRun RunWatched(const std::string& script, const std::vector<std::string>& arguments,
+                          const std::function<void(int)>& watch);
     // BRELK_SCRIPT names a file that is not there.
     ProgramRun RunWithMissingScript();
 
@@ -57,7 +64,8 @@ public:
     std::string File(const std::string& name) const { return m_Dir.File(name); }
 
 private:
-    ProgramRun Start(const std::string& scriptPath, const std::vector<std::string>& arguments = {});
+    ProgramRun Start(const std::string& scriptPath, const std::vector<std::string>& arguments = {},
+                     const std::function<void(int)>& watch = {});
 
     TempDir m_Dir;
 };
