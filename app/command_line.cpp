@@ -1,22 +1,27 @@
 #include "app/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
 constexpr std::string_view kRecordOption = "--record";
 constexpr std::string_view kIntervalOption = "--record-interval";
 
-// Seconds as a plain decimal number, with a point or a comma.
+// Seconds as a plain decimal number: digits with at most one point or comma
+// among them. The program keeps the C locale, whose strtod reads a point.
 std::optional<double> IntervalOf(std::string text) {
     std::replace(text.begin(), text.end(), ',', '.');
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0 ||
-        value > kMaxRowInterval) {
+    const bool digits =
+        std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    const bool onePoint = std::count(text.begin(), text.end(), '.') <= 1;
+    const bool hasDigit = std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || !onePoint || !hasDigit) {
+        return std::nullopt;
+    }
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value) || value > kMaxRowInterval) {
         return std::nullopt;
     }
     return value;

@@ -34,7 +34,7 @@ struct sRecordOptions {
 // How the run under way or halted stands, until the next reset.
 struct sRunStatus {
     sRunSetUp setUp;
-    double time = 0.0;            // s since its Start
+    double time = 0.0;             // s since its Start
     std::optional<eRunEnd> ended;  // how it ended or halted, if it has
 };
 

@@ -46,8 +46,8 @@ std::string SetUpLine(const cSimulation& world, const cRunRecorder& recorder) {
     AddValue(line, texts.lineSpeed, FixedDecimals(setUp.startSpeed, kSpeedDecimals, decimal), " px/s");
     AddValue(line, texts.lineMass, FixedDecimals(setUp.mass, kMassDecimals, decimal), "");
     AddValue(line, texts.lineTension, FixedDecimals(setUp.springTension, kTensionDecimals, decimal), " px");
-    AddValue(line, texts.lineAngle,
-             FixedDecimals(setUp.aimAngle * 180.0 / std::numbers::pi, kAngleDecimals, decimal), "\xC2\xB0");
+    AddValue(line, texts.lineAngle, FixedDecimals(setUp.aimAngle * 180.0 / std::numbers::pi, kAngleDecimals, decimal),
+             "\xC2\xB0");
     if (!run) {
         return line;
     }

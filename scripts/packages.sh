@@ -18,6 +18,9 @@ SLOW_TEST_PACKAGES+=("${WEB_PACKAGES[@]}" chromium chromium-driver python3-selen
 # no npm is there (a Node.js from elsewhere brings its own, and conflicts
 # with Debian's package).
 NPM_PACKAGES=(npm)
+# The runs' tables read by a real spreadsheet: LibreOffice Calc headless and
+# the library that reads its xlsx files back.
+SLOW_TEST_PACKAGES+=(libreoffice-calc-nogui python3-openpyxl)
 # The renderer benchmark's OpenGL peer (Mesa's llvmpipe through EGL surfaceless).
 BENCH_PACKAGES=(python3 libbenchmark-dev libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri)
 # The source formatter (scripts/check-format).

@@ -67,4 +67,35 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsCase{"--record \"\"", nullptr, {"--record needs a file name; the runs are not recorded"}},
                       OptionsCase{"-x --record r.csv", "r.csv", {"unknown argument \"-x\" ignored"}}));
 
+struct IntervalCase {
+    const char* line;
+    double interval;  // negative: none
+};
+
+class IntervalCases : public ::testing::TestWithParam<IntervalCase> {};
+
+constexpr const char* kIntervalProblem =
+    "--record-interval needs a number of seconds from 0 to 60; the rows are 0.05 s apart";
+
+TEST_P(IntervalCases, GivesTheIntervalOrOneProblem) {
+    const IntervalCase& c = GetParam();
+    const sProgramOptions options = ParseOptions(c.line);
+    if (c.interval < 0.0) {
+        EXPECT_FALSE(options.recordInterval.has_value());
+        EXPECT_EQ(options.problems, std::vector<std::string>{kIntervalProblem});
+        return;
+    }
+    ASSERT_TRUE(options.recordInterval.has_value());
+    EXPECT_EQ(*options.recordInterval, c.interval);
+    EXPECT_TRUE(options.problems.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, IntervalCases,
+    ::testing::Values(IntervalCase{"--record-interval 0.1", 0.1}, IntervalCase{"--record-interval 0,25", 0.25},
+                      IntervalCase{"--record-interval 0", 0.0}, IntervalCase{"--record-interval 60", 60.0},
+                      IntervalCase{"--record-interval 60.5", -1.0}, IntervalCase{"--record-interval -1", -1.0},
+                      IntervalCase{"--record-interval 1e3", -1.0}, IntervalCase{"--record-interval 0.1.2", -1.0},
+                      IntervalCase{"--record-interval .", -1.0}, IntervalCase{"--record-interval", -1.0}));
+
 }  // namespace

@@ -191,8 +191,7 @@ TEST(Record, ASpringRunGivesItsSetUpRowsAtTheIntervalAndItsHit) {
 // A spring run and a goal-from-rest run, 0.3 s each, halted with Stop.
 std::string TwoShortRuns(int rate) {
     return SpringRunAtFullTension(rate, 0.3) + Click(kStop) + "wait 1\n" + Click(kRestModeRadio) + "wait 2\n" +
-           TensionSpringFully() + "wait 1\n" + Click(kStart) + WaitSeconds(rate, 0.3) + Click(kStop) +
-           "wait 1\nquit\n";
+           TensionSpringFully() + "wait 1\n" + Click(kStart) + WaitSeconds(rate, 0.3) + Click(kStop) + "wait 1\nquit\n";
 }
 
 std::vector<RunTable> RecordedAt(int rate) {
@@ -350,11 +349,10 @@ TEST_P(EndSignals, EndTheProgramAsItsCloseBoxDoes) {
     const ProgramRun byCloseBox = closed.Run(EndlessRun(60).substr(0, EndlessRun(60).rfind("wait")) + "wait 5\n");
     ProgramRunner program;
     bool grew = false;
-    const ProgramRun run =
-        program.RunWatched(EndlessRun(60), {"--record", "runs.csv"}, [&](int pid) {
-            grew = GrowsTimes(program.File("runs.csv"), 2);
-            kill(pid, GetParam());
-        });
+    const ProgramRun run = program.RunWatched(EndlessRun(60), {"--record", "runs.csv"}, [&](int pid) {
+        grew = GrowsTimes(program.File("runs.csv"), 2);
+        kill(pid, GetParam());
+    });
     EXPECT_TRUE(grew);
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(run.exitCode, 0);

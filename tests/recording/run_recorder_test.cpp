@@ -209,8 +209,8 @@ TEST_F(RecorderTest, EveryPassAtIntervalZeroAndAsManyRowsAtAnyPassRate) {
     Recorded(6);
     world->OnEvent(kStopEvent);
     Recorded(1);
-    EXPECT_EQ(Times(Lines()), (std::vector<std::string>{"0,0000000", "0,0166667", "0,0333333", "0,0500000",
-                                                        "0,0666667", "0,0833333", "0,1000000"}));
+    EXPECT_EQ(Times(Lines()), (std::vector<std::string>{"0,0000000", "0,0166667", "0,0333333", "0,0500000", "0,0666667",
+                                                        "0,0833333", "0,1000000"}));
 }
 
 struct PaceCase {
