@@ -32,6 +32,9 @@ set(BRELK_WEB_SITE_INPUTS ${BRELK_WEB_PAGE_DIR}/page.html.in ${BRELK_WEB_PAGE_DI
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# The plot panel and its charting library.
+include(${CMAKE_CURRENT_LIST_DIR}/web_plots.cmake)
+
 # Functions Asyncify leaves as they are. By default it instruments every
 # function that makes an indirect call, and all its callers, so that it can
 # unwind them at a wait; the rasteriser calls its spans through pointers and
@@ -74,20 +77,31 @@ function(brelk_web_page target page)
     --preload-file ${BRELK_GRAPHICS_DIR}@/Graphics)
   file(GLOB graphics_files CONFIGURE_DEPENDS ${BRELK_GRAPHICS_DIR}/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${graphics_files} ${BRELK_WEB_NO_ASYNCIFY_FILE})
+  # The plot panel's files and its charting library, which the site's page
+  # loads after its own.
+  brelk_web_plot_files()
   # The site around the program (platform/web/make_site.py): the page, its
-  # manifest and icons and its service worker, named by the build's content;
-  # written again whenever the program or a page file changes.
+  # manifest and icons, its plot panel and its service worker, named by the
+  # build's content; written again whenever the program or a page file changes.
   set(maker ${BRELK_WEB_PAGE_DIR}/make_site.py)
   set(site_outputs ${BRELK_WEB_SITE_DIR}/${page} ${BRELK_WEB_SITE_DIR}/sw.js
                    ${BRELK_WEB_SITE_DIR}/manifest.webmanifest)
+  set(extras)
+  foreach(style ${BRELK_WEB_PLOT_STYLES})
+    list(APPEND extras --style ${style})
+  endforeach()
+  foreach(script ${BRELK_WEB_PLOT_SCRIPTS})
+    list(APPEND extras --script ${script})
+  endforeach()
   add_custom_command(
     OUTPUT ${site_outputs}
     COMMAND ${Python3_EXECUTABLE} ${maker} --page-dir ${BRELK_WEB_PAGE_DIR} --site ${BRELK_WEB_SITE_DIR}
-            --program ${target}
-    DEPENDS ${maker} ${BRELK_WEB_SITE_INPUTS} ${target}
+            --program ${target} ${extras}
+    DEPENDS ${maker} ${BRELK_WEB_SITE_INPUTS} ${BRELK_WEB_PLOT_FILES} ${target}
     COMMENT "Writing the site's page, manifest and service worker"
     VERBATIM)
   add_custom_target(${target}_site ALL DEPENDS ${site_outputs})
+  add_dependencies(${target}_site brelk_web_plots)
 endfunction()
 
 # One HTML file (OUTPUT) that holds the page, the program TARGET and its
@@ -96,11 +110,12 @@ endfunction()
 # the default build.
 function(brelk_web_single_file target output)
   set(maker ${BRELK_WEB_PAGE_DIR}/make_single_file.py)
-  set(inputs ${BRELK_WEB_SITE_INPUTS} ${BRELK_WEB_PAGE_DIR}/embedded.js)
+  set(inputs ${BRELK_WEB_SITE_INPUTS} ${BRELK_WEB_PAGE_DIR}/embedded.js ${BRELK_WEB_PAGE_DIR}/plots.js
+             ${BRELK_WEB_PAGE_DIR}/plots.css ${BRELK_WEB_PLOT_FILES})
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${Python3_EXECUTABLE} ${maker} --page-dir ${BRELK_WEB_PAGE_DIR}
-            --program ${BRELK_WEB_SITE_DIR}/${target} --output ${output}
+            --program ${BRELK_WEB_SITE_DIR}/${target} --plots-dir ${BRELK_WEB_SITE_DIR} --output ${output}
     DEPENDS ${maker} ${inputs} ${target}
     COMMENT "Writing the one-file page ${output}"
     VERBATIM)

@@ -8,7 +8,11 @@ the program's (NAME.js, NAME.wasm and NAME.data). The page asks for every
 file with that name in its address, and the service worker keeps the files
 under it, so a kept older build is never mixed with a newer one.
 
-Usage: make_site.py --page-dir DIR --site DIR --program NAME
+Usage: make_site.py --page-dir DIR --site DIR --program NAME [--style FILE]... [--script FILE]...
+
+--style and --script name further files already in the site (the plot panel
+and its charting library), which the page loads after its own style sheet and
+script, and which the build's name and the service worker cover too.
 """
 
 import argparse
@@ -63,7 +67,7 @@ def build_name(sources):
     return digest.hexdigest()[:BUILD_NAME_LENGTH]
 
 
-def page_text(template, program, build):
+def page_text(template, program, build, styles, scripts_after):
     def named(file):
         return "%s?v=%s" % (file, build)
 
@@ -71,24 +75,25 @@ def page_text(template, program, build):
         '<link rel="manifest" href="%s">' % named(MANIFEST),
         '<link rel="apple-touch-icon" href="%s">' % named(ICONS[0][0]),
     ])
-    style = '<link rel="stylesheet" href="%s">' % named("page.css")
+    style = "\n".join('<link rel="stylesheet" href="%s">' % named(name) for name in ["page.css"] + styles)
     scripts = "\n".join([
         "<script>var BRELK_BUILD = %s;</script>" % json.dumps(build),
         '<script src="%s"></script>' % named("page.js"),
+    ] + ['<script src="%s"></script>' % named(name) for name in scripts_after] + [
         '<script async src="%s" onerror="brelkLoadFailed(this.src)"></script>' % named(program + ".js"),
     ])
     return (template.replace("@BRELK_WEB_HEAD@", head).replace("@BRELK_WEB_STYLE@", style)
             .replace("@BRELK_WEB_SCRIPTS@", scripts))
 
 
-def write_site(page_dir, site, program):
+def write_site(page_dir, site, program, styles, scripts_after):
     copied = ["page.js", "page.css"] + [name for name, _ in ICONS]
-    program_files = [program + ".js", program + ".wasm", program + ".data"]
+    site_files = [program + ".js", program + ".wasm", program + ".data"] + styles + scripts_after
     template = read_bytes(os.path.join(page_dir, "page.html.in")).decode("utf-8")
     worker = read_bytes(os.path.join(page_dir, WORKER)).decode("utf-8")
     manifest = manifest_text()
     sources = {name: read_bytes(os.path.join(page_dir, name)) for name in copied}
-    sources.update({name: read_bytes(os.path.join(site, name)) for name in program_files})
+    sources.update({name: read_bytes(os.path.join(site, name)) for name in site_files})
     sources.update({"page.html.in": template.encode("utf-8"), WORKER: worker.encode("utf-8"),
                     MANIFEST: manifest.encode("utf-8")})
     build = build_name(sources)
@@ -96,10 +101,10 @@ def write_site(page_dir, site, program):
     for name in copied:
         shutil.copyfile(os.path.join(page_dir, name), os.path.join(site, name))
     write_text(os.path.join(site, MANIFEST), manifest)
-    write_text(os.path.join(site, PAGE), page_text(template, program, build))
+    write_text(os.path.join(site, PAGE), page_text(template, program, build, styles, scripts_after))
     # The manifest names its icons without the build's name.
     kept = [PAGE] + [name for name, _ in ICONS]
-    kept += ["%s?v=%s" % (name, build) for name in copied + program_files + [MANIFEST]]
+    kept += ["%s?v=%s" % (name, build) for name in copied + site_files + [MANIFEST]]
     write_text(os.path.join(site, WORKER),
                worker.replace("@BRELK_BUILD@", build).replace("@BRELK_FILES@", json.dumps(kept, indent=2)))
     return build
@@ -110,9 +115,12 @@ def main():
     parser.add_argument("--page-dir", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--style", action="append", default=[])
+    parser.add_argument("--script", action="append", default=[])
     arguments = parser.parse_args()
     try:
-        build = write_site(arguments.page_dir, arguments.site, arguments.program)
+        build = write_site(arguments.page_dir, arguments.site, arguments.program, arguments.style,
+                           arguments.script)
     except (OSError, UnicodeDecodeError) as error:
         print("make_site: %s" % error, file=sys.stderr)
         return 1

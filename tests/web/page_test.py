@@ -25,7 +25,9 @@ own pass rate (g_frameRate) is read inside the page and printed.
 Last, with a clock that makes every animation frame last a tenth of a second,
 a spring run at the launcher's full tension is played on the page and by the
 Linux build with --record: the page's link downloads the same table, and the
-line under the picture shows the set-up's values and the run's time.
+line under the picture shows the set-up's values, the run's time and how it
+ended. The button beside the link opens the plot panel, whose charts hold the
+downloaded table's rows, and a tap or Escape closes it again.
 
 Usage: page_test.py --site DIR --single-file FILE --linux-program EXE
                     --graphics DIR --work DIR
@@ -51,6 +53,7 @@ from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 from pace import renderer_seconds
@@ -95,7 +98,8 @@ LOG_END_LINES = [
     "+ Unregistered Class",
 ]
 SITE_FILES = ["brelk.data", "brelk.js", "brelk.wasm", "icon-192.png", "icon-512.png", "index.html",
-              "manifest.webmanifest", "page.css", "page.js", "sw.js"]
+              "manifest.webmanifest", "page.css", "page.js", "plots.css", "plots.js", "sw.js", "uplot-LICENSE.txt",
+              "uplot.min.css", "uplot.min.js"]
 # The page's texts by language, as the page writes them.
 LOADING_TEXT = {"de": "Brelk wird geladen\u00a0\u2026", "en": "Loading Brelk\u00a0\u2026",
                 "tr": "Brelk y\u00fckleniyor\u00a0\u2026"}
@@ -136,8 +140,11 @@ FULL_TENSION_DRAG = 150
 RECORD_RATE = 10
 RECORD_TABLE = "Brelk-run.csv"
 RUN_TABLE_LINK = "Tabelle des letzten Laufs"
-SET_UP_LINE = ("Startgeschwindigkeit 130 px/s \u00b7 Masse 2.50 \u00b7 Federspannung 90 px \u00b7 "
-               "Abschusswinkel 0.0\u00b0")
+SET_UP_LINE = ("Startgeschwindigkeit 130 px/s \u00b7 Masse 2,50 \u00b7 Federspannung 90 px \u00b7 "
+               "Abschusswinkel 0,0\u00b0")
+# After the run, how it ended.
+RUN_END = "Treffer: die Kugeln haben sich ber\u00fchrt"
+PLOTS_BUTTON = "Diagramme des letzten Laufs"
 
 # Installed before the page's own scripts for the recorded run: the page's
 # clock stands still between animation frames and moves on by exactly
@@ -820,9 +827,11 @@ def check_recorded_run(driver, base, downloads, linux_table):
                 out.write(page_table)
             raise PageTestFailure("the page's table is not the Linux build's: %d bytes against %d (kept as page_%s)"
                                   % (len(page_table), len(linux_table), RECORD_TABLE))
-        last_time = linux_table.decode("utf-8").strip().splitlines()[-1].split(",")[0]
+        end_line = linux_table.decode("utf-8").strip().splitlines()[-1].split(";")
+        check(end_line[:2] == ["Ende", RUN_END], "the table's last line is %r" % end_line)
+        last_time = float(end_line[2].replace(",", "."))
         line = text_of(driver, "set-up-line")
-        expected = SET_UP_LINE + " \u00b7 Zeit %.1f s" % float(last_time)
+        expected = SET_UP_LINE + " \u00b7 Zeit %s s \u00b7 %s" % (("%.2f" % last_time).replace(".", ","), RUN_END)
         check(line == expected, "the set-up's line says %r after the run, not %r" % (line, expected))
         check(text_of(driver, "run-table") == RUN_TABLE_LINK, "the table's link says %r" % text_of(driver, "run-table"))
         driver.find_element(By.ID, "run-table").click()
@@ -833,6 +842,82 @@ def check_recorded_run(driver, base, downloads, linux_table):
             % (len(rows), rows[-1], line))
     finally:
         driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": clock["identifier"]})
+
+
+def table_rows(table):
+    """The rows of a German table as numbers: the lines of nine fields that
+    all read as numbers."""
+    rows = []
+    for line in table.decode("utf-8-sig").split("\r\n"):
+        fields = line.split(";")
+        try:
+            row = [float(field.replace(",", ".")) for field in fields]
+        except ValueError:
+            continue
+        if len(row) == 9:
+            rows.append(row)
+    return rows
+
+
+def canvas_centre_is_canvas(driver):
+    return driver.execute_script("""
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id === 'canvas';""")
+
+
+def plots_panel_open(driver):
+    return driver.execute_script("return !document.getElementById('plots-panel').hidden")
+
+
+def check_plots(driver, downloads):
+    """After the recorded run: the button beside the table's link opens the
+    plot panel, whose charts hold the downloaded table's rows (the paths of
+    both balls on one scale for both axes, the launch, ball B's velocity
+    against time); a tap on the button, on the close button or beside the
+    charts, or Escape, closes it, and closed it covers nothing."""
+    rows = table_rows(downloaded(downloads, RECORD_TABLE))
+    check(len(rows) > 20, "the downloaded table has %d rows" % len(rows))
+    check(element_on_screen(driver, "plots-open"), "the plots' button is not on the screen")
+    check(text_of(driver, "plots-open") == PLOTS_BUTTON, "the plots' button says %r" % text_of(driver, "plots-open"))
+    check(not plots_panel_open(driver) and canvas_centre_is_canvas(driver), "the closed panel covers the picture")
+    driver.find_element(By.ID, "plots-open").click()
+    wait_for(driver, lambda: driver.execute_script("return brelkPlots.paths !== null && brelkPlots.speeds !== null"),
+             "the plots")
+    check(not canvas_centre_is_canvas(driver), "the open panel is not over the picture")
+    paths = driver.execute_script("return brelkPlots.paths.data")
+    speeds = driver.execute_script("return brelkPlots.speeds.data")
+    column = lambda index: [row[index] for row in rows]
+    check(paths[1] == [column(1), column(2)], "ball A's plotted path is not the table's")
+    check(paths[2] == [column(5), column(6)], "ball B's plotted path is not the table's")
+    check(speeds == [column(0), column(7), column(8)], "ball B's plotted velocity is not the table's")
+    launch = next(i for i in range(1, len(rows)) if rows[i][8] != rows[i - 1][8])
+    check(paths[3] == [[rows[launch][5]], [rows[launch][6]]], "the launch is marked at %r" % (paths[3],))
+    scale = driver.execute_script("""
+        const u = brelkPlots.paths;
+        return [(u.scales.x.max - u.scales.x.min) / u.bbox.width, (u.scales.y.max - u.scales.y.min) / u.bbox.height];""")
+    check(abs(scale[0] - scale[1]) <= 0.01 * scale[0], "the paths' axes have different scales: %r" % scale)
+    # Kept for a look at the panel.
+    driver.save_screenshot(os.path.join(driver.brelk_work, "plots.png"))
+    say("plots: %d points a path, launch at row %d, %.3f px per pixel on both axes" % (len(rows), launch, scale[0]))
+
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    wait_for(driver, lambda: not plots_panel_open(driver), "Escape to close the plots")
+    check(canvas_centre_is_canvas(driver), "the closed panel covers the picture")
+    for closer in ("the close button", "beside the charts"):
+        driver.find_element(By.ID, "plots-open").click()
+        wait_for(driver, lambda: plots_panel_open(driver), "the plots to open again")
+        if closer == "beside the charts":
+            ActionChains(driver).move_to_element_with_offset(driver.find_element(By.ID, "plots-panel"), 0, 0) \
+                .move_by_offset(-driver.execute_script("return window.innerWidth") // 2 + 5, 0).click().perform()
+        else:
+            driver.find_element(By.ID, "plots-close").click()
+        wait_for(driver, lambda: not plots_panel_open(driver), "a tap %s to close the plots" % closer)
+
+
+def check_single_file_plots(driver):
+    """The one-file page carries the charting library and the plot panel."""
+    check(driver.execute_script("return typeof uPlot === 'function' && !!document.getElementById('plots-panel')"),
+          "the one-file page has no plot panel")
 
 
 def check_site(site):
@@ -892,8 +977,10 @@ def run(arguments):
 
         open_page(driver, pathlib.Path(os.path.abspath(arguments.single_file)).as_uri())
         expect_same_frame("one-file page's first frame", first_page_frame(driver), served_first, work)
+        check_single_file_plots(driver)
 
         check_recorded_run(driver, base, downloads, linux_table)
+        check_plots(driver, downloads)
     finally:
         for entry in driver.get_log("browser"):
             if entry["level"] in ("SEVERE", "WARNING"):
