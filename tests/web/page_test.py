@@ -830,9 +830,11 @@ def check_recorded_run(driver, base, downloads, linux_table):
         end_line = linux_table.decode("utf-8").strip().splitlines()[-1].split(";")
         check(end_line[:2] == ["Ende", RUN_END], "the table's last line is %r" % end_line)
         last_time = float(end_line[2].replace(",", "."))
-        line = text_of(driver, "set-up-line")
         expected = SET_UP_LINE + " \u00b7 Zeit %s s \u00b7 %s" % (("%.2f" % last_time).replace(".", ","), RUN_END)
-        check(line == expected, "the set-up's line says %r after the run, not %r" % (line, expected))
+        # The page writes the line at its next animation frame.
+        wait_for(driver, lambda: text_of(driver, "set-up-line") == expected,
+                 "the set-up's line %r after the run (it says %r)" % (expected, text_of(driver, "set-up-line")))
+        line = text_of(driver, "set-up-line")
         check(text_of(driver, "run-table") == RUN_TABLE_LINK, "the table's link says %r" % text_of(driver, "run-table"))
         driver.find_element(By.ID, "run-table").click()
         table = downloaded(downloads, RECORD_TABLE)
