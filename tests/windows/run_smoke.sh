@@ -6,7 +6,7 @@
 # compares Log.txt line for line, apart from the adapter lines, with the log
 # of the Linux build, which runs the same steps from the headless script SCRIPT.
 # Brelk.exe's command line names a record file with a space in its name: the
-# run it was closed in must be in it, with its set-up and rows.
+# run it was closed in must be in it, with its set-up, rows and last line.
 # With MISSING_PICTURE, both programs run without that file of their
 # Graphics folders, as in a damaged installation.
 set -euo pipefail
@@ -99,9 +99,10 @@ wait "$brelk_pid" || exit_code=$?
 
 record="$work/windows/$record_file"
 [ -f "$record" ] || fail "Brelk.exe wrote no record file"
-[ "$(head -c 14 "$record")" = $'\xEF\xBB\xBFModus,Feder' ] || fail "the record file does not begin with the set-up"
-grep -q $'^Zeit (s),Kugel A x (px),' "$record" || fail "the record file has no column names"
-grep -qE '^[0-9]+\.[0-9]{4},' "$record" || fail "the record file has no rows"
+[ "$(head -c 20 "$record")" = $'\xEF\xBB\xBFModus;Modus Feder' ] || fail "the record file does not begin with the set-up"
+grep -q $'^Zeit (s);Kugel A x (px);' "$record" || fail "the record file has no column names"
+grep -qE '^[0-9]+,[0-9]{4};' "$record" || fail "the record file has no rows"
+grep -q $'^Ende;Programm beendet;' "$record" || fail "the record file does not say the program ended the run"
 echo "record file: $(wc -l <"$record") lines"
 wine_session_cleanup
 trap - EXIT
