@@ -3,6 +3,7 @@
 // runs the message loop and tears everything down again in a fixed order,
 // writing a log line after each stage.
 #include <ostream>
+#include <string>
 
 #include "app/loading.h"
 #include "app/log_location.h"
@@ -78,11 +79,12 @@ void ReleaseWindow(HINSTANCE instance, HACCEL accelerators) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmdLine, int /*nShowCmd*/) {
-    g_log.Open(PrepareLogFile(kLogInStateHome));
+    const std::string logFile = PrepareLogFile(kLogInStateHome);
+    g_log.Open(logFile);
     g_log << "...und los gehts..." << std::endl;
-    // The runs' record file, if the command line names one; its problems are
-    // told to the user, not to the log.
-    StartRecording(lpCmdLine, kLogFile);
+    // The runs' record file, if the command line names one (never the log);
+    // its problems are told to the user, not to the log.
+    StartRecording(lpCmdLine, logFile);
 
     if (!RegisterWindowClass(hInstance)) {
         g_log << "- Fehler bei RegisterClass" << std::endl;

@@ -61,12 +61,13 @@ TEST_P(TableFormats, FollowTheLanguageAndTheInterval) {
 }
 
 // Times resolve a hundredth of the interval; every pass (0) gets the most.
-INSTANTIATE_TEST_SUITE_P(Cases, TableFormats,
-                         ::testing::Values(FormatCase{kGerman, 0.05, ';', ',', 4, 2}, FormatCase{kEnglish, 0.05, ',', '.', 4, 2},
-                                           FormatCase{kTurkish, 0.05, ';', ',', 4, 2}, FormatCase{kGerman, 0.1, ';', ',', 3, 2},
-                                           FormatCase{kGerman, 1.0, ';', ',', 3, 2}, FormatCase{kGerman, 0.01, ';', ',', 4, 2},
-                                           FormatCase{kGerman, 0.001, ';', ',', 5, 3}, FormatCase{kGerman, 0.0, ';', ',', 7, 5},
-                                           FormatCase{7, 0.05, ';', ',', 4, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableFormats,
+    ::testing::Values(FormatCase{kGerman, 0.05, ';', ',', 4, 2}, FormatCase{kEnglish, 0.05, ',', '.', 4, 2},
+                      FormatCase{kTurkish, 0.05, ';', ',', 4, 2}, FormatCase{kGerman, 0.1, ';', ',', 3, 2},
+                      FormatCase{kGerman, 1.0, ';', ',', 3, 2}, FormatCase{kGerman, 0.01, ';', ',', 4, 2},
+                      FormatCase{kGerman, 0.001, ';', ',', 5, 3}, FormatCase{kGerman, 0.0, ';', ',', 7, 5},
+                      FormatCase{7, 0.05, ';', ',', 4, 2}));
 
 sRunSetUp SetUpOfMode(int language, int mode) {
     sRunSetUp setUp;

@@ -707,7 +707,7 @@ struct EventState {
     bool halted;
     bool stepping;
     bool infoShown;
-    int resets;
+    int64_t resets;
     float launchImpulse;
     double ghostTimer;
     D3DXVECTOR3 ballA;
