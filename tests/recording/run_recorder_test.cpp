@@ -15,6 +15,9 @@
 #include "gui/button.h"
 #include "recording/record_file.h"
 #include "recording/run_recorder.h"
+#include "recording/run_texts.h"
+#include "recording/set_up_line.h"
+#include "simulation/language_manager.h"
 #include "simulation/world_ids.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world_fixture.h"
@@ -181,6 +184,24 @@ TEST_F(RecorderTest, TheSetUpRowTheLaunchRowAndTheHitLine) {
     EXPECT_EQ(Lines().size(), count);
 }
 
+// The page's line: the set-up with the language's decimal sign, then the
+// run's time, then how it halted, until the reset.
+TEST_F(RecorderTest, TheSetUpLineTellsTheTimeAndTheHalt) {
+    const std::string setUp =
+        "Startgeschwindigkeit 130 px/s \xC2\xB7 Masse 2,50 \xC2\xB7 Federspannung 0 px \xC2\xB7 Abschusswinkel "
+        "0,0\xC2\xB0";
+    EXPECT_EQ(SetUpLine(*world, *m_Recorder), setUp);
+    world->OnEvent(kStartEvent);
+    Recorded(3);
+    EXPECT_EQ(SetUpLine(*world, *m_Recorder), setUp + " \xC2\xB7 Zeit 0,05 s");
+    world->OnEvent(kStopEvent);
+    Recorded(1);
+    EXPECT_EQ(SetUpLine(*world, *m_Recorder), setUp + " \xC2\xB7 Zeit 0,05 s \xC2\xB7 Mit Stop angehalten");
+    world->OnEvent(kResetEvent);
+    Recorded(1);
+    EXPECT_EQ(SetUpLine(*world, *m_Recorder), setUp);
+}
+
 TEST_F(RecorderTest, TheEndsOfAStepOfAResetAndOfTheProgram) {
     world->OnEvent(kStepEvent);
     Recorded(10);  // a step lasts 7 passes at 60 passes/s
@@ -275,6 +296,36 @@ TEST_F(RecorderTest, ARunThatNeverEndsHoldsItsMemoryFlat) {
     EXPECT_LT(heapAfter, heapBefore + 2 * cRecordFile::kBufferBytes);
     EXPECT_GT(ReadWholeFile(m_Dir.File("runs.csv")).size(), fileBefore + 200000 * 60);
     EXPECT_EQ(m_Recorder->LastTable(), nullptr);
+}
+
+// A text of the screen in UTF-8: its bytes are the bitmap font's codes,
+// Windows-1252 but for three Turkish letters.
+std::string Utf8OfScreenText(const std::string& bytes) {
+    std::string text;
+    for (unsigned char byte : bytes) {
+        const unsigned code = byte == 0xCC ? 0x130 : byte == 0xEC ? 0x131 : byte == 0xF2 ? 0x11F : byte;
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The tables name each mode by its button's text in the run's language.
+TEST_F(RecorderTest, ModeNamesAreTheModeButtonsTexts) {
+    const cLanguageManager& languages = *world->m_LanguageManager;
+    const int modeTexts[] = {world->m_SpringModeText, world->m_VentilatorModeText, world->m_RestModeText,
+                             world->m_MovementModeText};
+    for (int language : {kGerman, kEnglish, kTurkish}) {
+        for (int mode = 0; mode < 4; ++mode) {
+            const std::string screen = languages.m_TextEntries[modeTexts[mode]]->m_Strings[language];
+            EXPECT_EQ(RunTextsOf(language).modeNames[mode], Utf8OfScreenText(screen))
+                << "language " << language << ", mode " << mode;
+        }
+    }
 }
 
 TEST(RecordFile, AFailedWriteClosesTheFileAndTellsItsReasonOnce) {
