@@ -96,8 +96,8 @@ START_LANGUAGES = [("en-GB,en", "", 1), ("fr-FR,tr", "", 2), ("fr-FR,nl", "", 0)
 # the spring pulled all the way, Start.
 SPEED_STEPS = 3
 SLIDER_STEP = 10
-KEYBOARD_RUN_LINE = ("Startgeschwindigkeit 151 px/s \u00b7 Masse 2.50 \u00b7 Federspannung 90 px \u00b7 "
-                     "Abschusswinkel 0.0\u00b0")
+KEYBOARD_RUN_LINE = ("Startgeschwindigkeit 151 px/s \u00b7 Masse 2,50 \u00b7 Federspannung 90 px \u00b7 "
+                     "Abschusswinkel 0,0\u00b0")
 RUN_STARTED = "Der Lauf hat begonnen."
 # The keyboard's run ends with the balls meeting.
 RUN_END = "Lauf beendet: Die Kugeln haben sich getroffen."
@@ -197,7 +197,9 @@ def check_sizes(driver, base):
             check(not others, "%s: a tap on %s left %s checked" % (what, mode, others))
         tap_control(driver, "step")
         wait_for(driver, lambda: controls(driver)["run"] == "halted", "the step at %s" % what)
-        wait_for(driver, lambda: " s" in page.text_of(driver, "set-up-line").split("\u00b7")[-1], "the run's time")
+        wait_for(driver, lambda: any(part.strip().endswith(" s")
+                                     for part in page.text_of(driver, "set-up-line").split("\u00b7")),
+                 "the run's time (the line says %r)" % page.text_of(driver, "set-up-line"))
         after, _, line_after, text = check_nothing_over(driver, what + " after a step")
         say("size %s: canvas %.0f x %.0f, line %.0f x %.0f (%.0f x %.0f after a step: %r); the canvas is topmost at "
             "%d points; a tap chose each of the 4 modes" % (what, canvas[0], canvas[1], line[0], line[1],
@@ -568,9 +570,15 @@ def mouse_drag_exact(driver, start, end):
     mouse(driver, "mouseReleased", end)
 
 
+# The set-up line after a run: the set-up's four values, the time and how the run ended.
+PARTS_AFTER_A_RUN = 6
+
+
 def finished_run(driver):
     wait_for(driver, lambda: controls(driver)["run"] == "halted" and page.page_run_table(driver).count(b"\n") > 3,
              "the end of the run")
+    wait_for(driver, lambda: len(page.text_of(driver, "set-up-line").split("\u00b7")) == PARTS_AFTER_A_RUN,
+             "the run's end in the set-up line (it says %r)" % page.text_of(driver, "set-up-line"))
     return page.page_run_table(driver), page.text_of(driver, "set-up-line")
 
 
