@@ -33,10 +33,9 @@ bool ResetDevice() {
     if (!g_dx || !g_dx->device) {
         return false;
     }
+    // The creation's parameters: the reset keeps presenting into a rectangle
+    // of the window, which needs the copy swap effect.
     D3DPRESENT_PARAMETERS parameters = PresentationParameters(g_dx->window, g_dx->windowed);
-    // The reset asks for the discard swap effect where creation asked for
-    // flip; kept as the program always had it (the reset tests check it).
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
     if (!CheckHR(g_dx->device->Reset(&parameters), "Reset Device")) {
         return false;
     }

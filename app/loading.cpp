@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "app/picture_place.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "device/directx.h"
@@ -114,7 +115,7 @@ void DrawProgressFrame(float percent) {
         DrawBar(g_progressLine, percent);
     }
     device->EndScene();
-    CheckHR(device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
+    CheckHR(PresentPicture(device, g_dx->window), "Present");
 }
 
 DWORD WINAPI LoadingThread(LPVOID /*unused*/) {

@@ -3,6 +3,7 @@
 #include "app/run_recording.h"
 
 #include "app/device_reset.h"
+#include "app/picture_place.h"
 #include "core/globals.h"
 #include "device/directx.h"
 #include "simulation/simulation.h"
@@ -57,7 +58,7 @@ void RenderPass(int64_t counterFrequency) {
     // after Present.
     const double passRate = g_frameRate;
     DrawPass();
-    CheckHR(g_dx->device->Present(nullptr, nullptr, nullptr, nullptr), "Present");
+    CheckHR(PresentPicture(g_dx->device, g_dx->window), "Present");
     const int64_t ticks = ReadCounter() - start;
     if (ticks != 0) {
         g_frameRate = static_cast<double>(counterFrequency) / static_cast<double>(ticks);

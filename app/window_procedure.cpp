@@ -1,7 +1,9 @@
 #include "app/window_procedure.h"
 
+#include <cmath>
 #include <ostream>
 
+#include "app/picture_place.h"
 #include "core/globals.h"
 #include "core/log.h"
 #include "device/directx.h"
@@ -57,8 +59,19 @@ bool MapCursor(POINT client, RECT clientRect, int32_t* mouseX, int32_t* mouseY) 
     if (width == 0 || height == 0) {
         return false;
     }
-    *mouseX = static_cast<int32_t>(kVirtualWidth / width * client.x);
-    *mouseY = static_cast<int32_t>(kVirtualHeight / height * client.y);
+    const RECT place = PicturePlace(clientRect);
+    const LONG placeWidth = place.right - place.left;
+    const LONG placeHeight = place.bottom - place.top;
+    if (placeWidth == width && placeHeight == height) {
+        *mouseX = static_cast<int32_t>(kVirtualWidth / width * client.x);
+        *mouseY = static_cast<int32_t>(kVirtualHeight / height * client.y);
+        return true;
+    }
+    // The picture with bars around it: the same scaling through its place.
+    // Rounded down, so that a bar maps outside the virtual space (below 0 or
+    // beyond 1024 x 768), where no widget lies.
+    *mouseX = static_cast<int32_t>(std::floor(kVirtualWidth / placeWidth * (client.x - place.left)));
+    *mouseY = static_cast<int32_t>(std::floor(kVirtualHeight / placeHeight * (client.y - place.top)));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "app/loading.h"
 #include "app/log_location.h"
 #include "app/main_loop.h"
+#include "app/picture_set.h"
 #include "app/program_lifetime.h"
 #include "app/run_recording.h"
 #include "app/start_language.h"
@@ -15,6 +16,7 @@
 #include "core/globals.h"
 #include "core/log.h"
 #include "device/directx.h"
+#include "platform/win32/window_fit.h"
 #include <windows.h>
 
 namespace {
@@ -44,18 +46,71 @@ bool RegisterWindowClass(HINSTANCE instance) {
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
     windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    // Black: a window of another shape than the picture shows black bars
+    // beside it, which the background paints.
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = kClassName;
     return RegisterClassExA(&windowClass) != 0;
 }
 
-// A window whose client area is the 1024 x 768 picture.
+struct WindowBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+#ifdef _WIN32
+// The frame that Windows really puts around the client area, the extended
+// style's edge included.
+platform::win32::FrameSize RealFrame() {
+    RECT rect = {0, 0, 0, 0};
+    AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_OVERLAPPEDWINDOW);
+    return platform::win32::FrameSize{-rect.left, -rect.top, rect.right, rect.bottom};
+}
+
+// The work area (the screen less the taskbar) of the monitor at the point.
+platform::win32::ScreenRect WorkAreaAt(int x, int y) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        return {};
+    }
+    const RECT& work = info.rcWork;
+    return platform::win32::ScreenRect{work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+// A window that does not fit the work area of its monitor, frame included
+// (a 1024 x 768 projector), is moved into it and its client area shrunk with
+// the picture's aspect kept; one that fits stays as it is.
+WindowBox FitToWorkArea(const WindowBox& box) {
+    const platform::win32::FrameSize frame = RealFrame();
+    const platform::win32::ScreenRect work = WorkAreaAt(box.x, box.y);
+    const bool fits = box.x >= work.x && box.y >= work.y && box.x + box.width <= work.x + work.width &&
+                      box.y + box.height <= work.y + work.height;
+    if (fits || work.width <= 0 || work.height <= 0) {
+        return box;
+    }
+    const platform::win32::ScreenRect requested{box.x + frame.left, box.y + frame.top, kPictureWidth, kPictureHeight};
+    const platform::win32::ScreenRect client = platform::win32::FitClientArea(requested, work, frame);
+    return WindowBox{client.x - frame.left, client.y - frame.top, client.width + frame.left + frame.right,
+                     client.height + frame.top + frame.bottom};
+}
+#else
+// The window layer fits the window to the display itself.
+WindowBox FitToWorkArea(const WindowBox& box) {
+    return box;
+}
+#endif
+
+// A window whose client area is the 1024 x 768 picture, within the screen.
 HWND CreateMainWindow(HINSTANCE instance) {
     RECT rect = {0, 0, kPictureWidth, kPictureHeight};
     AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, kClassName, kTitle, WS_OVERLAPPEDWINDOW, kWindowX, kWindowY,
-                           rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr);
+    const WindowBox box = FitToWorkArea(WindowBox{kWindowX, kWindowY, rect.right - rect.left, rect.bottom - rect.top});
+    return CreateWindowExA(WS_EX_OVERLAPPEDWINDOW, kClassName, kTitle, WS_OVERLAPPEDWINDOW, box.x, box.y, box.width,
+                           box.height, nullptr, nullptr, instance, nullptr);
 }
 
 void ReleaseWindow(HINSTANCE instance, HACCEL accelerators) {
@@ -79,6 +134,13 @@ void ReleaseWindow(HINSTANCE instance, HACCEL accelerators) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmdLine, int /*nShowCmd*/) {
+    // Without a single picture the program could show nothing but an empty
+    // field: it says where it looked and ends before anything is made, the
+    // log of an earlier run left as it was.
+    if (!PictureSetFound()) {
+        TellPictureSetMissing();
+        return static_cast<int>(ERROR_PATH_NOT_FOUND);
+    }
     const std::string logFile = PrepareLogFile(kLogInStateHome);
     g_log.Open(logFile);
     g_log << "...und los gehts..." << std::endl;

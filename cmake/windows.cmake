@@ -22,6 +22,9 @@ endif()
 set(BRELK_PLATFORM_DIR ${CMAKE_SOURCE_DIR}/platform)
 add_library(brelk_platform STATIC
   ${BRELK_PLATFORM_DIR}/file.cpp
+  ${BRELK_PLATFORM_DIR}/start_message.cpp
+  ${BRELK_PLATFORM_DIR}/start_message_windows.cpp
+  ${BRELK_PLATFORM_DIR}/win32/window_fit.cpp
   ${BRELK_PLATFORM_DIR}/graphics/d3dx_image.cpp
   ${BRELK_PLATFORM_DIR}/graphics/d3dx_math.cpp
   ${BRELK_PLATFORM_DIR}/graphics/picture_filter.cpp

@@ -167,7 +167,10 @@ D3DPRESENT_PARAMETERS PresentationParameters(HWND window, bool windowed) {
     parameters.BackBufferCount = 0;
     parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
     parameters.MultiSampleQuality = 0;
-    parameters.SwapEffect = D3DSWAPEFFECT_FLIP;
+    // Copy: the picture is presented into a rectangle of the window when the
+    // window has another shape than the picture, which only the copy swap
+    // effect allows. A windowed flip was a copy anyway.
+    parameters.SwapEffect = D3DSWAPEFFECT_COPY;
     parameters.hDeviceWindow = window;
     parameters.Windowed = windowed ? TRUE : FALSE;
     parameters.EnableAutoDepthStencil = TRUE;

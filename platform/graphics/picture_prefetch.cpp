@@ -49,7 +49,7 @@ struct FolderEntry {
 std::vector<FolderEntry> FolderPictures(const std::string& prefix) {
     std::vector<FolderEntry> pictures;
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(prefix.empty() ? "." : NativePath(prefix));
+    const std::filesystem::path folder = prefix.empty() ? std::filesystem::path(".") : NativeFilePath(prefix);
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::filesystem::path& file = it->path();
         std::error_code sizeError;

@@ -15,6 +15,10 @@
 // a window manager has put one around it) is placed and shrunk to fit with
 // its aspect kept; the program sees the smaller client area, and the picture
 // is scaled into it with a linear filter so that thin strokes of text stay.
+// A client area of another shape (a maximised or freely resized window)
+// shows the picture at the largest size with its aspect kept, centred, and
+// black around it; every showing paints the whole client area, so nothing of
+// an older picture stays.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -123,6 +127,18 @@ public:
         SDL_FreeSurface(icon);
     }
 
+    // SDL's message box where there is a display; without one SDL would only
+    // print its own complaints, so the line goes to standard error at once.
+    void ShowMessage(const std::string& title, const std::string& text) override {
+        if (DisplayNamed()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_window) == 0) {
+                return;
+            }
+        }
+        IBackend::ShowMessage(title, text);
+    }
+
     bool PollInput(InputEvent* event) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_window) {
@@ -200,9 +216,27 @@ public:
     int64_t Frequency() override { return kNanosecondsPerSecond; }
 
 private:
+    // Whether the environment names a display to open, or a video driver
+    // explicitly.
+    static bool DisplayNamed() {
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char* value = SDL_getenv(variable);
+            if (value && *value) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool StartVideo() {
         if (m_videoStarted) {
             return true;
+        }
+        // Without a display SDL would try its drivers one by one, each with
+        // its own complaint: one line says it all.
+        if (!DisplayNamed()) {
+            std::fprintf(stderr, "brelk: no display (DISPLAY or WAYLAND_DISPLAY) to open the window on\n");
+            return false;
         }
         // See the note at the top: no thread-bound rendering context.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -351,19 +385,43 @@ private:
         return SDL_UpdateWindowSurface(m_window) == 0;
     }
 
-    // A picture of the client's size is copied; any other size is scaled
-    // with a linear filter. That filter needs both surfaces in one pixel
-    // format, and the window's surface has its own (on X without alpha), so
-    // the picture is scaled in its format first and then converted.
+    // The picture at its place in the client area (PictureRect), black
+    // around it. A picture of its place's size is copied; any other size is
+    // scaled with a linear filter. That filter needs both surfaces in one
+    // pixel format, and the window's surface has its own (on X without
+    // alpha), so the picture is scaled in its format first and then converted.
     bool DrawFrameInto(SDL_Surface* target) {
-        if (target->w == m_frame->w && target->h == m_frame->h) {
-            return SDL_BlitSurface(m_frame, nullptr, target, nullptr) == 0;
+        const ScreenRect place = PictureRect(target->w, target->h, m_frame->w, m_frame->h);
+        if (!FillBars(target, place)) {
+            return false;
         }
-        SDL_Surface* scaled = ScaledSurface(target->w, target->h);
+        SDL_Rect destination{place.x, place.y, place.width, place.height};
+        if (place.width == m_frame->w && place.height == m_frame->h) {
+            return SDL_BlitSurface(m_frame, nullptr, target, &destination) == 0;
+        }
+        SDL_Surface* scaled = ScaledSurface(place.width, place.height);
         if (!scaled || SDL_SoftStretchLinear(m_frame, nullptr, scaled, nullptr) != 0) {
             return false;
         }
-        return SDL_BlitSurface(scaled, nullptr, target, nullptr) == 0;
+        return SDL_BlitSurface(scaled, nullptr, target, &destination) == 0;
+    }
+
+    // Paints the client area outside the picture's place black: the bars
+    // above and below, or left and right.
+    static bool FillBars(SDL_Surface* target, const ScreenRect& place) {
+        const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+        const SDL_Rect bars[] = {
+            {0, 0, target->w, place.y},
+            {0, place.y + place.height, target->w, target->h - place.y - place.height},
+            {0, place.y, place.x, place.height},
+            {place.x + place.width, place.y, target->w - place.x - place.width, place.height},
+        };
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0 && SDL_FillRect(target, &bar, black) != 0) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The kept surface for a scaled picture in the picture's format.

@@ -76,6 +76,11 @@ public:
     // browser's backend hands the page back to the browser for that long.
     virtual void Pause(DWORD milliseconds);
 
+    // A message before the program has a window (UTF-8 text, lines apart by
+    // '\n'); returns once it is dismissed. By default one line on standard
+    // error: the scripted and browser backends have no one to click a box.
+    virtual void ShowMessage(const std::string& title, const std::string& text);
+
     // Client size (0 x 0 while minimised), the client origin on the screen and
     // the cursor on the screen.
     virtual RECT ClientRect() = 0;

@@ -51,4 +51,26 @@ ScreenRect FitClientArea(const ScreenRect& requested, const ScreenRect& usable, 
     return fitted;
 }
 
+ScreenRect PictureRect(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight) {
+    const ScreenRect whole{0, 0, areaWidth, areaHeight};
+    if (areaWidth < 1 || areaHeight < 1 || pictureWidth < 1 || pictureHeight < 1) {
+        return whole;
+    }
+    const int64_t areaSpan = static_cast<int64_t>(areaWidth) * pictureHeight;
+    const int64_t pictureSpan = static_cast<int64_t>(areaHeight) * pictureWidth;
+    if (areaSpan == pictureSpan) {
+        return whole;
+    }
+    ScreenRect picture = whole;
+    if (areaSpan > pictureSpan) {
+        // Wider than the picture: bars left and right.
+        picture.width = std::clamp(ScaledRounded(pictureWidth, areaHeight, pictureHeight), 1, areaWidth);
+        picture.x = (areaWidth - picture.width) / 2;
+    } else {
+        picture.height = std::clamp(ScaledRounded(pictureHeight, areaWidth, pictureWidth), 1, areaHeight);
+        picture.y = (areaHeight - picture.height) / 2;
+    }
+    return picture;
+}
+
 }  // namespace platform::win32

@@ -1,6 +1,8 @@
 // Where a window goes on a display that may be smaller than the window asked
 // for: the client area is moved, and shrunk with its aspect kept when it must,
-// so that the whole window, frame included, lies in the display's usable area.
+// so that the whole window, frame included, lies in the display's usable area;
+// and where a picture goes in a client area of another shape. No Win32 types:
+// the Windows build uses these too.
 #pragma once
 
 namespace platform::win32 {
@@ -31,5 +33,11 @@ struct FrameSize {
 // that does not is shrunk to the largest size of the same aspect that fits.
 // When not even a one-pixel client area fits, the request stands.
 ScreenRect FitClientArea(const ScreenRect& requested, const ScreenRect& usable, const FrameSize& frame);
+
+// Where a picture of pictureWidth x pictureHeight is shown in an area of
+// areaWidth x areaHeight: at the largest size with its aspect kept, centred
+// (the rest of the area is left for black bars). An area of the picture's
+// own shape is filled exactly; an empty area or picture gives the whole area.
+ScreenRect PictureRect(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight);
 
 }  // namespace platform::win32
