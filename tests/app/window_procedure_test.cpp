@@ -31,8 +31,37 @@ TEST(MapCursor, ScalesIntoTheVirtualSpaceDividingFirst) {
         {{0, 0, 2048, 1536}, {2047, 1535}, 1024, 768},
         {{0, 0, 1024, 768}, {-3, -1}, -3, -1},  // truncated toward zero
         {{10, 20, 522, 404}, {100, 100}, 200, 200},
-        // Dividing first rounds 1025 / 125 * 15 just below 123.
-        {{0, 0, 125, 125}, {15, 15}, 122, 92},
+        // Dividing first rounds 1025 / 500 * 60 just below 123.
+        {{0, 0, 500, 375}, {60, 100}, 122, 205},
+    };
+    for (const MappingCase& c : cases) {
+        int32_t x = -99;
+        int32_t y = -99;
+        EXPECT_TRUE(MapCursor(c.client, c.clientRect, &x, &y));
+        EXPECT_EQ(x, c.x) << c.client.x << " in " << c.clientRect.right - c.clientRect.left;
+        EXPECT_EQ(y, c.y) << c.client.y << " in " << c.clientRect.bottom - c.clientRect.top;
+    }
+}
+
+// A client area of another shape shows the picture at its largest size with
+// its aspect kept, centred: the cursor is mapped through that place, and a
+// position on a black bar lands outside the virtual space.
+TEST(MapCursor, OtherShapesMapThroughThePicturesPlaceAndBarsFallOutside) {
+    const MappingCase cases[] = {
+        // 1366 x 768: the picture at 1024 x 768 from column 171 on.
+        {{0, 0, 1366, 768}, {171, 0}, 0, 0},
+        {{0, 0, 1366, 768}, {171 + 512, 384}, 512, 384},
+        {{0, 0, 1366, 768}, {1194, 767}, 1023, 767},
+        {{0, 0, 1366, 768}, {170, 300}, -2, 300},     // left bar
+        {{0, 0, 1366, 768}, {1195, 300}, 1025, 300},  // right bar
+        {{0, 0, 1366, 768}, {0, 300}, -172, 300},
+        // 1920 x 1059 (maximised under a title bar): 1412 x 1059 from column 254.
+        {{0, 0, 1920, 1059}, {254 + 706, 529}, 512, 384},
+        {{0, 0, 1920, 1059}, {253, 529}, -1, 384},
+        // 1024 x 1000: the picture from row 116 on.
+        {{0, 0, 1024, 1000}, {512, 116}, 512, 0},
+        {{0, 0, 1024, 1000}, {512, 115}, 512, -2},
+        {{0, 0, 1024, 1000}, {512, 884}, 512, 769},  // bottom bar
     };
     for (const MappingCase& c : cases) {
         int32_t x = -99;

@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(WinMainTest, FailedDeviceEndsStartUpAndExitsWithMinusOneAfterTheShutdown) {
+    std::filesystem::create_directory_symlink(BRELK_GRAPHICS_DIR, "Graphics");
     // An adapter without a 1024 x 768 mode: no device can be made.
     platform::SetAdapterModes({{800, 600, 60, D3DFMT_X8R8G8B8}});
     EXPECT_EQ(Run("wait 5\nscreenshot never.png\n"), -1);
@@ -68,6 +69,7 @@ TEST_F(WinMainTest, FailedDeviceEndsStartUpAndExitsWithMinusOneAfterTheShutdown)
 }
 
 TEST_F(WinMainTest, WindowThatCannotBeCreatedEndsWithTheSystemErrorCode) {
+    std::filesystem::create_directory_symlink(BRELK_GRAPHICS_DIR, "Graphics");
     // A class of the same name already registered by someone else.
     std::string error;
     ASSERT_TRUE(platform::UseScriptedWindowLayer("wait 1\n", &error)) << error;

@@ -193,7 +193,8 @@ TEST_F(DirectXTest, DeviceIsCreatedWithTheProgramsPresentationParameters) {
     EXPECT_EQ(p.BackBufferCount, 0u);
     EXPECT_EQ(p.MultiSampleType, D3DMULTISAMPLE_NONE);
     EXPECT_EQ(p.MultiSampleQuality, 0u);
-    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_FLIP);
+    // Copy: the only swap effect that may present into a rectangle.
+    EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_COPY);
     EXPECT_EQ(p.hDeviceWindow, g_hWnd);
     EXPECT_EQ(p.Windowed, TRUE);
     EXPECT_EQ(p.EnableAutoDepthStencil, TRUE);
@@ -255,9 +256,9 @@ TEST_F(DirectXTest, DestructionReleasesTheDeviceFirstThenTheDirect3DObject) {
     EXPECT_EQ(m_D3D.references, 1);
 }
 
-// The reset asks for the creation's back buffer again, with one difference:
-// the swap effect is DISCARD instead of FLIP.
-TEST_F(DirectXTest, ResetUsesTheCreationParametersWithDiscard) {
+// The reset asks for the creation's parameters again, the copy swap effect
+// included: the picture is still presented into a rectangle afterwards.
+TEST_F(DirectXTest, ResetUsesTheCreationParameters) {
     FakeDevice device;
     m_D3D.fakeDevice = &device;
     g_dx = new cDirectX();
@@ -268,8 +269,8 @@ TEST_F(DirectXTest, ResetUsesTheCreationParametersWithDiscard) {
 
     const D3DPRESENT_PARAMETERS& created = m_D3D.createParameters;
     const D3DPRESENT_PARAMETERS& reset = device.resetParameters;
-    EXPECT_EQ(created.SwapEffect, D3DSWAPEFFECT_FLIP);
-    EXPECT_EQ(reset.SwapEffect, D3DSWAPEFFECT_DISCARD);
+    EXPECT_EQ(created.SwapEffect, D3DSWAPEFFECT_COPY);
+    EXPECT_EQ(reset.SwapEffect, D3DSWAPEFFECT_COPY);
     EXPECT_EQ(reset.BackBufferWidth, created.BackBufferWidth);
     EXPECT_EQ(reset.BackBufferHeight, created.BackBufferHeight);
     EXPECT_EQ(reset.BackBufferFormat, created.BackBufferFormat);

@@ -1,4 +1,4 @@
-// The program in a damaged install: the picture folder or one picture
+// The program in a damaged install: the picture set missing, one picture
 // missing, pictures cut short, of wrong bytes or of absurd size, fonts
 // corrupt, empty or missing. Each run shows what it can, names a damaged
 // picture in the log (a font gives no message: it draws no text), ends
@@ -6,6 +6,9 @@
 // exit code 0, and writes nothing outside its working directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,10 +82,6 @@ const std::string kPictureRefused = "*FEHLER: D3DXCreateTextureFromFile";
 
 std::vector<DamageCase> DamageCases() {
     return {
-        {"GraphicsFolderMissing",
-         [](const Sandbox& s) { s.RemoveGraphics(); },
-         {"LoadSPR: Keine Frames gefunden!", "BYTES GESAMT: 0"},
-         false},
         {"OnePictureMissing",
          [](const Sandbox& s) { s.RemoveFile("Kugel00.png"); },
          {"LoadSPR: Keine Frames gefunden!"},
@@ -107,15 +106,18 @@ std::vector<DamageCase> DamageCases() {
 
 class DamagedInstall : public ::testing::TestWithParam<DamageCase> {};
 
+// Start a run, look at the info screen (the JPEG), leave it, then End.
+std::string StartInfoEndScript() {
+    return "rate 10\nwait 3\nscreenshot start.png\n" + scenes::Click(scenes::kStart) + "wait 10\nscreenshot run.png\n" +
+           scenes::Click(scenes::kInfo) + "wait 3\nscreenshot info.png\n" + scenes::Click(scenes::kEnd) + "wait 3\n" +
+           scenes::Click(scenes::kEnd) + "wait 5\n";
+}
+
 TEST_P(DamagedInstall, ShowsWhatItCanAndEndsCleanly) {
     const DamageCase& c = GetParam();
     Sandbox sandbox;
     c.damage(sandbox);
-    // Start a run, look at the info screen (the JPEG), leave it, then End.
-    const SandboxRun run =
-        sandbox.Run("rate 10\nwait 3\nscreenshot start.png\n" + scenes::Click(scenes::kStart) +
-                    "wait 10\nscreenshot run.png\n" + scenes::Click(scenes::kInfo) + "wait 3\nscreenshot info.png\n" +
-                    scenes::Click(scenes::kEnd) + "wait 3\n" + scenes::Click(scenes::kEnd) + "wait 5\n");
+    const SandboxRun run = sandbox.Run(StartInfoEndScript());
     ASSERT_TRUE(run.finished) << run.output;
     EXPECT_EQ(0, run.exitCode) << run.output;
     for (const std::string& line : c.logLines) {
@@ -135,6 +137,91 @@ TEST_P(DamagedInstall, ShowsWhatItCanAndEndsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedInstall, ::testing::ValuesIn(DamageCases()),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// Without a single picture that loads, the program says where it looked for
+// the Graphics folder and ends before anything is made: exit code 3
+// (ERROR_PATH_NOT_FOUND), the log of an earlier run untouched, nothing else
+// written.
+struct MissingSetCase {
+    const char* name;
+    std::function<void(Sandbox&)> damage;
+};
+
+class MissingPictureSet : public ::testing::TestWithParam<MissingSetCase> {};
+
+TEST_P(MissingPictureSet, TellsWhereItLookedAndEndsBeforeAnything) {
+    Sandbox sandbox;
+    GetParam().damage(sandbox);
+    const std::string earlierLog = "...und los gehts...\r\nan earlier run\r\n";
+    std::ofstream(sandbox.Work() / "Log.txt", std::ios::binary) << earlierLog;
+    const SandboxRun run = sandbox.Run("wait 3\nscreenshot never.png\n", {"--record", "runs.csv"});
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(3, run.exitCode) << run.output;
+    EXPECT_EQ(earlierLog, run.log);
+    // One line on standard error (the scripted window layer has no display),
+    // in German, naming the working folder's Graphics and the one beside the
+    // program.
+    EXPECT_EQ(0u, run.output.find("Brelk: Brelk findet seine Bilder nicht. Gesucht wurde der Ordner")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find((sandbox.Work() / "Graphics").string())) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(sandbox.ProgramFolder().string() + "/Graphics")) << run.output;
+    EXPECT_EQ(1, std::count(run.output.begin(), run.output.end(), '\n')) << run.output;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(sandbox.Work())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected =
+        std::filesystem::exists(sandbox.Work() / "Graphics") ? std::vector<std::string>{"Graphics", "Log.txt"}
+                                                             : std::vector<std::string>{"Log.txt"};
+    EXPECT_EQ(expected, left);
+    EXPECT_TRUE(sandbox.WrittenOutside().empty()) << sandbox.WrittenOutside().front();
+}
+
+std::vector<MissingSetCase> MissingSetCases() {
+    return {
+        {"NoGraphicsFolderAnywhere", [](Sandbox& s) { s.InstallProgramAside(false); }},
+        {"EmptyGraphicsFolder",
+         [](Sandbox& s) {
+             s.InstallProgramAside(false);
+             std::filesystem::create_directory(s.Work() / "Graphics");
+         }},
+        {"NoPictureDecodes",
+         [](Sandbox& s) {
+             s.InstallProgramAside(true);
+             for (const auto& entry : std::filesystem::directory_iterator(s.ProgramFolder() / "Graphics")) {
+                 std::filesystem::resize_file(entry.path(), 40);
+             }
+         }},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, MissingPictureSet, ::testing::ValuesIn(MissingSetCases()),
+                         [](const ::testing::TestParamInfo<MissingSetCase>& info) { return info.param.name; });
+
+// Started from an empty folder, the program reads its pictures from beside
+// its own file and draws exactly what it draws in its own folder; the log
+// and the record file stay in the working folder, nothing is written beside
+// the program.
+TEST(PicturesBesideTheProgram, AreFoundFromAnyWorkingFolder) {
+    Sandbox inPlace;
+    const SandboxRun inPlaceRun = inPlace.Run(StartInfoEndScript());
+    ASSERT_EQ(0, inPlaceRun.exitCode) << inPlaceRun.output;
+
+    Sandbox aside;
+    aside.InstallProgramAside(true);
+    const SandboxRun run = aside.Run(StartInfoEndScript(), {"--record", "runs.csv"});
+    ASSERT_TRUE(run.finished) << run.output;
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(0, LinesStartingWith(run.log, "LoadSPR: Keine Frames gefunden!")) << run.log;
+    EXPECT_EQ(LogLines(inPlaceRun.log), LogLines(run.log));
+    scenes::ExpectCleanShutdown(run.log, true);
+    EXPECT_TRUE(std::filesystem::is_regular_file(aside.Work() / "runs.csv"));
+    EXPECT_FALSE(std::filesystem::exists(aside.Work() / "Graphics"));
+    EXPECT_TRUE(aside.WrittenOutside().empty()) << aside.WrittenOutside().front();
+    for (const char* shot : {"start.png", "run.png", "info.png"}) {
+        EXPECT_LE(scenes::DifferingPixels(inPlace.Screenshot(shot), aside.Screenshot(shot)), 0) << shot;
+    }
+}
 
 // A damaged font draws no text; everything else is drawn as in an intact
 // install. The small font writes every label, the bold one only the loading

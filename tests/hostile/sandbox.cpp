@@ -21,6 +21,17 @@ void Sandbox::RemoveGraphics() const {
     fs::remove_all(m_Work / "Graphics");
 }
 
+void Sandbox::InstallProgramAside(bool withPictures) {
+    fs::create_directories(ProgramFolder());
+    m_Program = ProgramFolder() / "brelk";
+    fs::copy_file(BRELK_PROGRAM, m_Program);
+    if (withPictures) {
+        fs::rename(m_Work / "Graphics", ProgramFolder() / "Graphics");
+    } else {
+        RemoveGraphics();
+    }
+}
+
 void Sandbox::RemoveFile(const std::string& name) const {
     ASSERT_TRUE(fs::remove(Picture(name))) << name;
 }
@@ -56,7 +67,7 @@ std::vector<std::string> Sandbox::Snapshot() const {
     return entries;
 }
 
-SandboxRun Sandbox::Run(const std::string& script) {
+SandboxRun Sandbox::Run(const std::string& script, const std::vector<std::string>& arguments) {
     SandboxRun run;
     const std::string scriptPath = m_Control.File("script.txt");
     const std::string outputPath = m_Control.File("output.txt");
@@ -74,8 +85,9 @@ SandboxRun Sandbox::Run(const std::string& script) {
                                            {"XDG_RUNTIME_DIR", temporary},
                                            {"XDG_CONFIG_HOME", home},
                                            {"XDG_CACHE_HOME", home}},
+                                          arguments,
                                           {},
-                                          {}});
+                                          m_Program});
     if (!ended.started) {
         return run;
     }

@@ -37,10 +37,17 @@ public:
     void WriteBytes(const std::string& name, const std::string& bytes) const;
     std::string ReadBytes(const std::string& name) const;
 
+    // Installs a copy of the program in a folder of its own beside the
+    // working directory, with the picture set moved beside it or (without
+    // pictures) removed; the runs then start that copy in the emptied
+    // working directory.
+    void InstallProgramAside(bool withPictures);
+    std::filesystem::path ProgramFolder() const { return m_Root.Path() / "program"; }
+
     // Plays the script and waits for the program to end (or kills it after
     // the time limit). What the root holds outside the working directory is
     // compared before and after.
-    SandboxRun Run(const std::string& script);
+    SandboxRun Run(const std::string& script, const std::vector<std::string>& arguments = {});
     // Files created, changed or removed outside the working directory by the
     // last run.
     const std::vector<std::string>& WrittenOutside() const { return m_WrittenOutside; }
@@ -54,6 +61,7 @@ private:
     TempDir m_Root;
     TempDir m_Control;  // script and output, apart from the root
     std::filesystem::path m_Work;
+    std::filesystem::path m_Program;  // empty: the build's brelk
     std::vector<std::string> m_WrittenOutside;
 };
 

@@ -1,5 +1,7 @@
 #include "tests/hostile/scenes.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +31,12 @@ std::string Click(Point at) {
 }
 
 Point Scaled(Point at, int clientWidth, int clientHeight) {
-    return Point{at.x * clientWidth / kClientWidth, at.y * clientHeight / kClientHeight};
+    // The picture keeps its shape: the largest size that fits, centred.
+    const double scale = std::min(static_cast<double>(clientWidth) / kClientWidth,
+                                  static_cast<double>(clientHeight) / kClientHeight);
+    const double left = (clientWidth - kClientWidth * scale) / 2.0;
+    const double top = (clientHeight - kClientHeight * scale) / 2.0;
+    return Point{static_cast<int>(left + at.x * scale), static_cast<int>(top + at.y * scale)};
 }
 
 void ExpectCleanShutdown(const std::string& log, bool endedByEnd) {

@@ -25,7 +25,8 @@ inline constexpr uint32_t kFieldGreen = 0xFF00A918;
 
 std::string Move(Point at);
 std::string Click(Point at);
-// The point at the same place of a client area of another size.
+// The point at the same place of a client area of another size, where the
+// picture is shown at its largest size with its aspect kept, centred.
 Point Scaled(Point at, int clientWidth, int clientHeight);
 
 // The shutdown's lines end the log: teardown, resources, device, window,

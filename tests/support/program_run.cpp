@@ -54,12 +54,13 @@ ProgramExit RunProgram(const ProgramLaunch& launch) {
         for (const auto& [name, value] : launch.environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
-        std::vector<char*> argv = {const_cast<char*>(BRELK_PROGRAM)};
+        const std::string program = launch.program.empty() ? std::string(BRELK_PROGRAM) : launch.program.string();
+        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
         for (const std::string& argument : launch.arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
-        execv(BRELK_PROGRAM, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     if (child < 0) {
@@ -91,7 +92,7 @@ ProgramRun ProgramRunner::Start(const std::string& scriptPath, const std::vector
                                 const std::function<void(int)>& watch) {
     ProgramRun run;
     const std::string outputPath = m_Dir.File("output.txt");
-    const ProgramExit ended = RunProgram({m_Dir.Path(), scriptPath, outputPath, {}, arguments, watch});
+    const ProgramExit ended = RunProgram({m_Dir.Path(), scriptPath, outputPath, {}, arguments, watch, {}});
     if (!ended.started) {
         return run;
     }

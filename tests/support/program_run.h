@@ -22,7 +22,8 @@ struct ProgramRun {
 
 // One start of the brelk executable: the folder it runs in, the script it
 // plays (BRELK_SCRIPT), the file that takes its standard output and error,
-// further variables set in its environment and its arguments.
+// further variables set in its environment, its arguments, and the program
+// file (the build's brelk when empty).
 struct ProgramLaunch {
     std::filesystem::path workDir;
     std::string scriptPath;
@@ -32,6 +33,8 @@ struct ProgramLaunch {
     // Called with the process id once the program runs, before the wait for
     // its end: to watch it and send it signals.
     std::function<void(int)> watch;
+    // The program file; the build's brelk when empty.
+    std::filesystem::path program;
 };
 
 struct ProgramExit {
