@@ -93,6 +93,7 @@ public:
         }
         if (visible) {
             SDL_ShowWindow(m_window);
+            m_fitPending = true;
             FitToFrameLocked();
         } else {
             SDL_HideWindow(m_window);
@@ -308,16 +309,24 @@ private:
         return frame;
     }
 
-    // Fits the window again once its frame is known (or has changed).
+    // Fits the window again once the window manager has framed it, as it is
+    // shown. Only then: later frame changes are the user's (a maximised
+    // window loses its borders, an un-maximised one gets them back with its
+    // fitted size), and the window keeps the size it is given.
     void FitToFrameLocked() {
-        if (!m_window) {
+        if (!m_window || !m_fitPending) {
             return;
         }
         const FrameSize frame = WindowFrame();
         if (frame == m_fitFrame) {
             return;
         }
+        if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) {
+            m_fitPending = false;
+            return;
+        }
         m_fitFrame = frame;
+        m_fitPending = frame == FrameSize{};
         const ScreenRect fitted = FitClientArea(m_requested, UsableBounds(), frame);
         SDL_SetWindowSize(m_window, fitted.width, fitted.height);
         SDL_SetWindowPosition(m_window, fitted.x, fitted.y);
@@ -547,6 +556,7 @@ private:
     SDL_Surface* m_scaled = nullptr;
     ScreenRect m_requested;
     FrameSize m_fitFrame;
+    bool m_fitPending = false;  // shown, and not yet fitted to a frame
     bool m_minimised = false;
     std::atomic<bool> m_minimisedUnseen{false};
     POINT m_cursor = {0, 0};

@@ -12,9 +12,9 @@ namespace platform::win32 {
 HINSTANCE ProgramModule();
 
 // The picture file of an icon resource, or nullptr when there is none.
-// Icon 102 becomes this PNG, read from the working directory.
+// Icon 102 becomes this PNG of the program's picture folder (platform/file.h).
 const char* FindIconResource(WORD id);
-inline constexpr const char* kProgramIconFile = "Graphics/brelk_icon.png";
+inline constexpr const char* kProgramIconFile = ".\\Graphics\\brelk_icon.png";
 
 // The entries of an accelerator table resource, or nullptr.
 const std::vector<ACCEL>* FindAcceleratorResource(WORD id);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/file.h"
 #include "platform/win32/backend.h"
 #include "platform/win32/end_signals.h"
 #include "platform/win32/program_resources.h"
@@ -111,7 +112,7 @@ void ApplyIcon(IBackend& backend, HICON icon) {
     }
     const char* file = FindIconResource(static_cast<WORD>(value - kIconHandleBase));
     if (file) {
-        backend.SetIconFile(file);
+        backend.SetIconFile(platform::NativeFilePath(file).string().c_str());
     }
 }
 

@@ -10,7 +10,12 @@
 // run_under_xvfb.sh starts the display (of any size). With --panel ROWS the
 // bottom ROWS of the screen are announced as taken by a panel (the root
 // window's work area, as a desktop announces it), and the client area must
-// lie in the rest.
+// lie in the rest. With --maximise a window manager (openbox) frames the
+// window, which must lie on the screen frame included; it is maximised with
+// wmctrl, and the whole client area must then show the headless frame scaled
+// linearly to the largest size of its aspect, centred, with black bars
+// around it; Start is clicked at its place in that picture, and after
+// un-maximising the window has its fitted geometry again.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -89,14 +94,15 @@ bool WaitFor(Condition condition) {
     return true;
 }
 
-// The mapped top-level window titled "Brelk", or 0.
-Window FindProgramWindow(Display* display) {
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
+// The mapped window titled "Brelk" under `parent` (searched depth first: a
+// window manager puts it inside a frame of its own), or 0.
+Window FindTitled(Display* display, Window parent) {
+    Window root = 0;
+    Window grandparent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) {
+    if (!XQueryTree(display, parent, &root, &grandparent, &children, &count)) {
         return 0;
     }
     for (unsigned int i = 0; i < count && !found; ++i) {
@@ -109,11 +115,40 @@ Window FindProgramWindow(Display* display) {
             }
             XFree(name);
         }
+        if (!found) {
+            found = FindTitled(display, children[i]);
+        }
     }
     if (children) {
         XFree(children);
     }
     return found;
+}
+
+Window FindProgramWindow(Display* display) {
+    return FindTitled(display, DefaultRootWindow(display));
+}
+
+// The top-level window that holds the window: the window manager's frame,
+// or the window itself without one.
+Window TopLevel(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    for (;;) {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) {
+            return window;
+        }
+        if (children) {
+            XFree(children);
+        }
+        if (parent == root || parent == 0) {
+            return window;
+        }
+        window = parent;
+    }
 }
 
 // The window's WM_CLASS as "name/class", empty without one.
@@ -173,6 +208,28 @@ bool ClientGeometry(Display* display, Window window, ClientArea* client) {
     client->width = attributes.width;
     client->height = attributes.height;
     return ClientOrigin(display, window, &client->x, &client->y);
+}
+
+// The whole window on the screen, frame included.
+bool FrameGeometry(Display* display, Window window, ClientArea* frame) {
+    return ClientGeometry(display, TopLevel(display, window), frame);
+}
+
+// Where the picture is in the client area (screen coordinates): at the
+// largest size of its aspect, centred; the client area itself when it has
+// the picture's shape.
+ClientArea PicturePlace(const ClientArea& client) {
+    ClientArea place = client;
+    const long wide = static_cast<long>(client.width) * kPictureHeight;
+    const long tall = static_cast<long>(client.height) * kPictureWidth;
+    if (wide > tall) {
+        place.width = static_cast<int>((2L * kPictureWidth * client.height + kPictureHeight) / (2L * kPictureHeight));
+        place.x = client.x + (client.width - place.width) / 2;
+    } else if (wide < tall) {
+        place.height = static_cast<int>((2L * kPictureHeight * client.width + kPictureWidth) / (2L * kPictureWidth));
+        place.y = client.y + (client.height - place.height) / 2;
+    }
+    return place;
 }
 
 // A picture position or length in client pixels.
@@ -255,6 +312,20 @@ double DifferentFraction(const ScreenPicture& screen, const ClientArea& client, 
     return fraction;
 }
 
+// Pixels of the client area outside the picture's place that are not black.
+int LitBarPixels(const ScreenPicture& screen, const ClientArea& client, const ClientArea& place) {
+    int lit = 0;
+    for (int y = client.y; y < client.y + client.height; ++y) {
+        for (int x = client.x; x < client.x + client.width; ++x) {
+            const bool inside = x >= place.x && x < place.x + place.width && y >= place.y && y < place.y + place.height;
+            if (!inside && (screen.pixels[static_cast<size_t>(y) * screen.width + x] & 0xFFFFFFu) != 0) {
+                ++lit;
+            }
+        }
+    }
+    return lit;
+}
+
 bool TakeScreenshot(const fs::path& path, ScreenPicture* screen) {
     if (!Run("import -window root " + path.string())) {
         return false;
@@ -334,18 +405,60 @@ void AnnounceBottomPanel(Display* display, int rows, int screenWidth, int screen
     XSync(display, False);
 }
 
-// The rows given with --panel, 0 without.
-int PanelRows(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--panel") == 0) {
-        return std::atoi(argv[2]);
+struct Options {
+    int panelRows = 0;
+    bool maximise = false;
+};
+
+// --panel ROWS and --maximise, in any order.
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--panel") == 0 && i + 1 < argc) {
+            options.panelRows = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--maximise") == 0) {
+            options.maximise = true;
+        }
     }
-    return 0;
+    return options;
+}
+
+// Starts openbox on the display and waits until it manages the screen (it
+// names itself on the root window).
+pid_t StartWindowManager(Display* display) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("openbox", "openbox", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const bool running = WaitFor([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const bool set = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                            &format, &items, &after, &data) == Success &&
+                         items == 1;
+        if (data) {
+            XFree(data);
+        }
+        return set;
+    });
+    Check(child > 0 && running, "openbox manages the screen");
+    return child;
+}
+
+std::string Geometry(const ClientArea& area) {
+    return std::to_string(area.width) + " x " + std::to_string(area.height) + " at (" + std::to_string(area.x) +
+           ", " + std::to_string(area.y) + ")";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int panelRows = PanelRows(argc, argv);
+    const Options options = ParseOptions(argc, argv);
     const fs::path folder = fs::temp_directory_path() / ("brelk-xvfb-program-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -358,10 +471,11 @@ int main(int argc, char** argv) {
     }
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    const int usableHeight = screenHeight - panelRows;
-    if (panelRows > 0) {
-        AnnounceBottomPanel(display, panelRows, screenWidth, screenHeight);
+    const int usableHeight = screenHeight - options.panelRows;
+    if (options.panelRows > 0) {
+        AnnounceBottomPanel(display, options.panelRows, screenWidth, screenHeight);
     }
+    const pid_t windowManager = options.maximise ? StartWindowManager(display) : 0;
     const pid_t program = StartProgram(folder);
     Check(program > 0, "the program started");
 
@@ -369,29 +483,43 @@ int main(int argc, char** argv) {
     Check(WaitFor([&] { return (window = FindProgramWindow(display)) != 0; }), "window \"Brelk\" mapped");
     Check(window && WindowClass(display, window) == "brelk/brelk",
           "the window class a window manager sees is the program's name (WM_CLASS \"brelk\", \"brelk\")");
+    // The client area lies on the screen, above any panel, with the picture's
+    // aspect; with a window manager the whole window, frame included, once
+    // the program has fitted it into the frame.
     ClientArea client;
-    Check(window && ClientGeometry(display, window, &client), "client area on the screen");
-    std::printf("client area at (%d, %d), %d x %d, on a screen of %d x %d with %d usable rows\n", client.x, client.y,
-                client.width, client.height, screenWidth, screenHeight, usableHeight);
-    Check(client.x >= 0 && client.y >= 0 && client.x + client.width <= screenWidth &&
-              client.y + client.height <= usableHeight && client.width > 0 && client.height > 0,
-          "the whole client area lies on the screen, above any panel");
-    // height / width against 768 / 1024 within half a pixel of height.
-    const long aspectError =
-        std::labs(static_cast<long>(client.height) * kPictureWidth - static_cast<long>(client.width) * kPictureHeight);
-    Check(2 * aspectError <= kPictureWidth, "the client area has the picture's aspect");
-
-    const ClientBox ballStart = ScaledBox(client, kBallLeft, kBallTop, kBallSize, kBallSize);
-    const ClientBox ballRow = ScaledBox(client, kBallLeft + kBallSize, kBallTop, kBallRowLength, kBallSize);
-    const int ballArea = ballStart.width * ballStart.height;
+    ClientArea frame;
+    auto placed = [&] {
+        if (!window || !ClientGeometry(display, window, &client) || !FrameGeometry(display, window, &frame)) {
+            return false;
+        }
+        // height / width against 768 / 1024 within half a pixel of height.
+        const long aspectError = std::labs(static_cast<long>(client.height) * kPictureWidth -
+                                           static_cast<long>(client.width) * kPictureHeight);
+        return frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= screenWidth &&
+               frame.y + frame.height <= usableHeight && client.width > 0 && client.height > 0 &&
+               2 * aspectError <= kPictureWidth;
+    };
+    Check(WaitFor(placed), "the whole window lies on the screen, above any panel, its client area of the picture's aspect");
+    std::printf("client area %s, window %s, on a screen of %d x %d with %d usable rows\n", Geometry(client).c_str(),
+                Geometry(frame).c_str(), screenWidth, screenHeight, usableHeight);
 
     // The set-up screen: ball A stands at its start once loading is over.
+    // The window may still be moved into its frame meanwhile: its geometry
+    // is read again with every screenshot.
     ScreenPicture before;
     const fs::path beforePath = folder / "before.png";
     Check(WaitFor([&] {
-              return TakeScreenshot(beforePath, &before) && BallPixels(before, client, ballStart) > ballArea / 2;
+              if (!placed() || !TakeScreenshot(beforePath, &before)) {
+                  return false;
+              }
+              const ClientBox start = ScaledBox(client, kBallLeft, kBallTop, kBallSize, kBallSize);
+              ClientArea again;
+              return BallPixels(before, client, start) > start.width * start.height / 2 &&
+                     ClientGeometry(display, window, &again) && again.x == client.x && again.y == client.y &&
+                     again.width == client.width && again.height == client.height;
           }),
           "the set-up screen shows ball A at its start");
+    std::printf("client area %s, window %s\n", Geometry(client).c_str(), Geometry(frame).c_str());
 
     ScreenPicture headless;
     Check(HeadlessSetupFrame(folder / "headless", &headless) && headless.width == kPictureWidth &&
@@ -403,8 +531,41 @@ int main(int argc, char** argv) {
               "the screen shows the headless set-up frame scaled linearly to the client area");
     }
 
-    const int startX = client.x + ToClient(kStartX, client.width, kPictureWidth);
-    const int startY = client.y + ToClient(kStartY, client.height, kPictureHeight);
+    // Maximised: the picture at the largest size of its aspect, centred, the
+    // rest of the client area black.
+    const ClientArea fitted = client;
+    const ClientArea fittedFrame = frame;
+    ClientArea place = client;
+    char windowId[32];
+    std::snprintf(windowId, sizeof windowId, "0x%lx", static_cast<unsigned long>(window));
+    if (options.maximise) {
+        Check(Run(std::string("wmctrl -i -r ") + windowId + " -b add,maximized_vert,maximized_horz"),
+              "wmctrl maximises the window");
+        Check(WaitFor([&] { return ClientGeometry(display, window, &client) && client.width == screenWidth; }),
+              "the maximised client area spans the screen's width");
+        place = PicturePlace(client);
+        std::printf("maximised client area %s, picture %s\n", Geometry(client).c_str(), Geometry(place).c_str());
+        ScreenPicture maximised;
+        const ScreenPicture expected = ScaleLinear(headless, place.width, place.height);
+        const fs::path maximisedPath = folder / "maximised.png";
+        // Waits for the window to show its new size; the last comparison is
+        // the one reported.
+        bool shown = WaitFor([&] {
+            return TakeScreenshot(maximisedPath, &maximised) && LitBarPixels(maximised, client, place) == 0 &&
+                   DifferentFraction(maximised, place, expected) <= kMaxDifferentFraction;
+        });
+        if (!shown && maximised.width == screenWidth) {
+            std::printf("%d pixels of the bars are not black\n", LitBarPixels(maximised, client, place));
+        }
+        Check(shown, "the maximised window shows the headless frame scaled linearly into the picture's place, "
+                     "black bars around it");
+    }
+
+    const ClientBox ballStart = ScaledBox(place, kBallLeft, kBallTop, kBallSize, kBallSize);
+    const ClientBox ballRow = ScaledBox(place, kBallLeft + kBallSize, kBallTop, kBallRowLength, kBallSize);
+    const int placedBallArea = ballStart.width * ballStart.height;
+    const int startX = place.x + ToClient(kStartX, place.width, kPictureWidth);
+    const int startY = place.y + ToClient(kStartY, place.height, kPictureHeight);
     Check(Run("xdotool mousemove --sync " + std::to_string(startX) + " " + std::to_string(startY)),
           "xdotool mousemove to Start");
     Check(Run("xdotool click 1"), "xdotool click on Start");
@@ -413,10 +574,24 @@ int main(int argc, char** argv) {
     ScreenPicture after;
     const fs::path afterPath = folder / "after.png";
     Check(WaitFor([&] {
-              return TakeScreenshot(afterPath, &after) && BallPixels(after, client, ballStart) < ballArea / 20 &&
-                     BallPixels(after, client, ballRow) > ballArea / 2;
+              return TakeScreenshot(afterPath, &after) && BallPixels(after, place, ballStart) < placedBallArea / 20 &&
+                     BallPixels(after, place, ballRow) > placedBallArea / 2;
           }),
           "the second screenshot shows ball A moved to the right");
+
+    if (options.maximise) {
+        Check(Run(std::string("wmctrl -i -r ") + windowId + " -b remove,maximized_vert,maximized_horz"),
+              "wmctrl restores the window");
+        ClientArea restoredFrame;
+        Check(WaitFor([&] {
+                  return ClientGeometry(display, window, &client) && FrameGeometry(display, window, &restoredFrame) &&
+                         client.width == fitted.width && client.height == fitted.height && client.x == fitted.x &&
+                         client.y == fitted.y && restoredFrame.width == fittedFrame.width &&
+                         restoredFrame.height == fittedFrame.height;
+              }),
+              "un-maximised, the window has its fitted geometry again");
+        std::printf("restored client area %s, window %s\n", Geometry(client).c_str(), Geometry(restoredFrame).c_str());
+    }
 
     SendCloseRequest(display, window);
     const int exitCode = WaitForExit(program);
@@ -429,6 +604,10 @@ int main(int argc, char** argv) {
                    "Fehler bei DestroyWindows 1400\r\n+ Unregistered Class\r\n"),
           "Log.txt ends with the close box's shutdown lines");
     XCloseDisplay(display);
+    if (windowManager > 0) {
+        kill(windowManager, SIGTERM);
+        waitpid(windowManager, nullptr, 0);
+    }
 
     if (g_failures == 0) {
         fs::remove_all(folder);
