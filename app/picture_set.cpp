@@ -30,8 +30,7 @@ bool Decodes(const fs::path& path) {
         return false;
     }
     platform::codec::DecodedImage image;
-    return !bytes.empty() &&
-           platform::codec::DecodeImage(bytes.data(), bytes.size(), false, &image) == D3D_OK;
+    return !bytes.empty() && platform::codec::DecodeImage(bytes.data(), bytes.size(), false, &image) == D3D_OK;
 }
 
 std::string Utf8(const fs::path& path) {
@@ -79,7 +78,8 @@ std::string PictureSetMissingText(int language) {
                    "klas\u00f6r\u00fcn\u00fcn de bulundu\u011fu a\u00e7\u0131lm\u0131\u015f klas\u00f6rden "
                    "ba\u015flat\u0131n.";
         default:
-            return "Brelk findet seine Bilder nicht.\n\nGesucht wurde der Ordner \u201eGraphics\u201c hier:\n" + folders +
+            return "Brelk findet seine Bilder nicht.\n\nGesucht wurde der Ordner \u201eGraphics\u201c hier:\n" +
+                   folders +
                    "\n\nBitte entpacken Sie Brelk vollst\u00e4ndig und starten Sie es aus dem entpackten Ordner, in "
                    "dem der Ordner \u201eGraphics\u201c neben dem Programm liegt.";
     }

@@ -1,6 +1,8 @@
 # The Debian packages each command needs (sourced by scripts/run and scripts/test).
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev libjpeg-dev)
-TEST_PACKAGES=(python3 libgtest-dev libgmock-dev libbenchmark-dev libstb-dev xvfb xdotool x11-utils imagemagick xfonts-base xauth)
+# openbox and wmctrl: the window manager of the Xvfb and Wine tests that maximise the window.
+TEST_PACKAGES=(python3 libgtest-dev libgmock-dev libbenchmark-dev libstb-dev xvfb xdotool x11-utils imagemagick xfonts-base xauth
+               openbox wmctrl)
 # Packages of the slow suites (Windows build under Wine, web build in Chromium,
 # fuzzing, ThreadSanitizer); ./scripts/test --quick does without them.
 SLOW_TEST_PACKAGES=()

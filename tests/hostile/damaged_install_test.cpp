@@ -170,9 +170,9 @@ TEST_P(MissingPictureSet, TellsWhereItLookedAndEndsBeforeAnything) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    const std::vector<std::string> expected =
-        std::filesystem::exists(sandbox.Work() / "Graphics") ? std::vector<std::string>{"Graphics", "Log.txt"}
-                                                             : std::vector<std::string>{"Log.txt"};
+    const std::vector<std::string> expected = std::filesystem::exists(sandbox.Work() / "Graphics")
+                                                  ? std::vector<std::string>{"Graphics", "Log.txt"}
+                                                  : std::vector<std::string>{"Log.txt"};
     EXPECT_EQ(expected, left);
     EXPECT_TRUE(sandbox.WrittenOutside().empty()) << sandbox.WrittenOutside().front();
 }

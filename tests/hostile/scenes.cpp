@@ -32,8 +32,8 @@ std::string Click(Point at) {
 
 Point Scaled(Point at, int clientWidth, int clientHeight) {
     // The picture keeps its shape: the largest size that fits, centred.
-    const double scale = std::min(static_cast<double>(clientWidth) / kClientWidth,
-                                  static_cast<double>(clientHeight) / kClientHeight);
+    const double scale =
+        std::min(static_cast<double>(clientWidth) / kClientWidth, static_cast<double>(clientHeight) / kClientHeight);
     const double left = (clientWidth - kClientWidth * scale) / 2.0;
     const double top = (clientHeight - kClientHeight * scale) / 2.0;
     return Point{static_cast<int>(left + at.x * scale), static_cast<int>(top + at.y * scale)};

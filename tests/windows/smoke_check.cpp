@@ -2,11 +2,16 @@
 //   smoke_check ball SHOT1 SHOT2 LEFT TOP WIDTH HEIGHT
 //     finds ball A in two screenshots of the program's client area (at LEFT,
 //     TOP, WIDTH x HEIGHT on the screen) and passes when it moved right.
+//   smoke_check letterbox SHOT HEADLESS LEFT TOP WIDTH HEIGHT
+//     the client area at LEFT, TOP, WIDTH x HEIGHT of the screenshot shows
+//     the headless frame scaled linearly to the largest size of its aspect,
+//     centred, and black around it.
 //   smoke_check logs LINUX_LOG WINDOWS_LOG
 //     compares two Log.txt files line for line, byte for byte, apart from
 //     what the adapter itself reports and Wine's error number after the
 //     close box.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,6 +90,91 @@ int CheckBall(char** argv) {
     return 0;
 }
 
+// A channel of the real Direct3D's stretched picture may differ this much
+// from our linear scaling of the headless frame (two filters, two
+// renderers), and only this share of the picture's pixels by more.
+constexpr int kChannelTolerance = 8;
+constexpr double kMaxDifferentFraction = 0.002;
+// A bar pixel is black: no channel above this.
+constexpr int kBlackChannel = 8;
+
+int Channel(uint32_t pixel, int shift) {
+    return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+uint32_t At(const platform::codec::DecodedImage& image, int x, int y) {
+    x = std::clamp(x, 0, int(image.width) - 1);
+    y = std::clamp(y, 0, int(image.height) - 1);
+    return image.pixels[size_t(y) * image.width + x];
+}
+
+// The headless frame at (x, y) of a width x height scaling, bilinear with
+// pixel centres mapped onto each other.
+uint32_t ScaledPixel(const platform::codec::DecodedImage& source, int width, int height, int x, int y) {
+    const double sx = (x + 0.5) * source.width / width - 0.5;
+    const double sy = (y + 0.5) * source.height / height - 0.5;
+    const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+    const double fx = sx - x0, fy = sy - y0;
+    uint32_t pixel = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double top = Channel(At(source, x0, y0), shift) * (1 - fx) + Channel(At(source, x0 + 1, y0), shift) * fx;
+        const double bottom =
+            Channel(At(source, x0, y0 + 1), shift) * (1 - fx) + Channel(At(source, x0 + 1, y0 + 1), shift) * fx;
+        pixel |= uint32_t(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+    }
+    return pixel;
+}
+
+int CheckLetterbox(char** argv) {
+    platform::codec::DecodedImage shot, headless;
+    if (!ReadPicture(argv[2], &shot) || !ReadPicture(argv[3], &headless) || headless.width != kPictureWidth) {
+        std::fprintf(stderr, "smoke_check: %s or %s is not a readable picture\n", argv[2], argv[3]);
+        return 1;
+    }
+    const int left = std::atoi(argv[4]), top = std::atoi(argv[5]);
+    const int width = std::atoi(argv[6]), height = std::atoi(argv[7]);
+    if (width <= 0 || height <= 0 || left < 0 || top < 0 || left + width > int(shot.width) ||
+        top + height > int(shot.height)) {
+        std::fprintf(stderr, "smoke_check: the client area is not on the screenshot\n");
+        return 1;
+    }
+    // The picture's place: the largest size of its aspect, centred.
+    int placeWidth = width, placeHeight = height;
+    const long wide = long(width) * kPictureHeight, tall = long(height) * kPictureWidth;
+    if (wide > tall) {
+        placeWidth = int((2L * kPictureWidth * height + kPictureHeight) / (2L * kPictureHeight));
+    } else if (wide < tall) {
+        placeHeight = int((2L * kPictureHeight * width + kPictureWidth) / (2L * kPictureWidth));
+    }
+    const int placeLeft = (width - placeWidth) / 2, placeTop = (height - placeHeight) / 2;
+    long litBars = 0, different = 0;
+    int largest = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t seen = At(shot, left + x, top + y);
+            const int px = x - placeLeft, py = y - placeTop;
+            if (px < 0 || py < 0 || px >= placeWidth || py >= placeHeight) {
+                litBars += std::max({Channel(seen, 0), Channel(seen, 8), Channel(seen, 16)}) > kBlackChannel ? 1 : 0;
+                continue;
+            }
+            const uint32_t wanted = ScaledPixel(headless, placeWidth, placeHeight, px, py);
+            int difference = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                difference = std::max(difference, std::abs(Channel(seen, shift) - Channel(wanted, shift)));
+            }
+            largest = std::max(largest, difference);
+            different += difference > kChannelTolerance ? 1 : 0;
+        }
+    }
+    const double fraction = double(different) / (double(placeWidth) * placeHeight);
+    std::printf(
+        "client area %d x %d, picture %d x %d at (%d, %d): %ld bar pixels not black, %.3f %% of the "
+        "picture's pixels differ by more than %d from the scaled headless frame (largest %d)\n",
+        width, height, placeWidth, placeHeight, placeLeft, placeTop, litBars, 100.0 * fraction, kChannelTolerance,
+        largest);
+    return litBars == 0 && fraction <= kMaxDifferentFraction ? 0 : 1;
+}
+
 // The log's lines, each with its line end (CR LF) kept.
 std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -151,9 +241,15 @@ int main(int argc, char** argv) {
     if (argc == 8 && std::string(argv[1]) == "ball") {
         return CheckBall(argv);
     }
+    if (argc == 8 && std::string(argv[1]) == "letterbox") {
+        return CheckLetterbox(argv);
+    }
     if (argc == 4 && std::string(argv[1]) == "logs") {
         return CheckLogs(argv);
     }
-    std::fprintf(stderr, "usage: smoke_check ball SHOT1 SHOT2 LEFT TOP WIDTH HEIGHT | logs LINUX_LOG WINDOWS_LOG\n");
+    std::fprintf(
+        stderr,
+        "usage: smoke_check ball SHOT1 SHOT2 LEFT TOP WIDTH HEIGHT | letterbox SHOT HEADLESS LEFT TOP WIDTH HEIGHT | "
+        "logs LINUX_LOG WINDOWS_LOG\n");
     return 2;
 }

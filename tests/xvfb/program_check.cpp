@@ -451,8 +451,8 @@ pid_t StartWindowManager(Display* display) {
 }
 
 std::string Geometry(const ClientArea& area) {
-    return std::to_string(area.width) + " x " + std::to_string(area.height) + " at (" + std::to_string(area.x) +
-           ", " + std::to_string(area.y) + ")";
+    return std::to_string(area.width) + " x " + std::to_string(area.height) + " at (" + std::to_string(area.x) + ", " +
+           std::to_string(area.y) + ")";
 }
 
 }  // namespace
@@ -499,7 +499,8 @@ int main(int argc, char** argv) {
                frame.y + frame.height <= usableHeight && client.width > 0 && client.height > 0 &&
                2 * aspectError <= kPictureWidth;
     };
-    Check(WaitFor(placed), "the whole window lies on the screen, above any panel, its client area of the picture's aspect");
+    Check(WaitFor(placed),
+          "the whole window lies on the screen, above any panel, its client area of the picture's aspect");
     std::printf("client area %s, window %s, on a screen of %d x %d with %d usable rows\n", Geometry(client).c_str(),
                 Geometry(frame).c_str(), screenWidth, screenHeight, usableHeight);
 
@@ -557,8 +558,9 @@ int main(int argc, char** argv) {
         if (!shown && maximised.width == screenWidth) {
             std::printf("%d pixels of the bars are not black\n", LitBarPixels(maximised, client, place));
         }
-        Check(shown, "the maximised window shows the headless frame scaled linearly into the picture's place, "
-                     "black bars around it");
+        Check(shown,
+              "the maximised window shows the headless frame scaled linearly into the picture's place, "
+              "black bars around it");
     }
 
     const ClientBox ballStart = ScaledBox(place, kBallLeft, kBallTop, kBallSize, kBallSize);
