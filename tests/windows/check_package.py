@@ -82,7 +82,7 @@ def main():
                 problems.append(f"{PROGRAM} FILEVERSION {found}, expected {EXPECTED_FIXED_VERSION}")
         if README in files:
             text = package.read(README).decode("utf-8-sig")
-            for needed in ("DEUTSCH", "ENGLISH", "Brelk.exe", "Graphics", "Log.txt"):
+            for needed in ("DEUTSCH", "ENGLISH", "Brelk.exe", "Graphics", "Log.txt", "--record"):
                 if needed not in text:
                     problems.append(f"{README} does not mention {needed}")
         print(f"{zip_path.name}: {len(files)} files")
