@@ -10,6 +10,7 @@
 #include "platform/codec/image_codec.h"
 #include "platform/file.h"
 #include "platform/start_message.h"
+#include "simulation/world_ids.h"
 
 namespace {
 
@@ -67,11 +68,11 @@ bool PictureSetFound() {
 std::string PictureSetMissingText(int language) {
     const std::string folders = FoldersLookedIn();
     switch (language) {
-        case kEnglishLanguage:
+        case kEnglish:
             return "Brelk cannot find its pictures.\n\nIt looked for the folder \"Graphics\" here:\n" + folders +
                    "\n\nPlease unpack Brelk completely and start it from the unpacked folder, which holds the "
                    "folder \"Graphics\" beside the program.";
-        case kTurkishLanguage:
+        case kTurkish:
             return "Brelk resimlerini bulam\u0131yor.\n\n\"Graphics\" klas\u00f6r\u00fc burada arand\u0131:\n" +
                    folders +
                    "\n\nL\u00fctfen Brelk'i tamamen a\u00e7\u0131n ve program\u0131n yan\u0131nda \"Graphics\" "

@@ -9,7 +9,7 @@
 // PNG or JPEG picture that decodes.
 bool PictureSetFound();
 
-// The message for a missing picture set in a language (start_language.h;
+// The message for a missing picture set in a language (simulation/world_ids.h;
 // anything else gives German), naming the folders looked in.
 std::string PictureSetMissingText(int language);
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codec/image_codec.h"
+#include "platform/file.h"
 #include "platform/win32/program_resources.h"
 
 namespace {
@@ -277,7 +278,7 @@ TEST(ProgramResources, IconFileIsTheStandInsPictureIn256Colours) {
     EXPECT_EQ(icon.colours, kPaletteColours);
 
     ASSERT_NE(FindIconResource(102), nullptr);
-    const std::vector<uint8_t> png = ReadBytes(kProgramFolder / FindIconResource(102));
+    const std::vector<uint8_t> png = ReadBytes(kProgramFolder / platform::NativePath(FindIconResource(102)));
     platform::codec::DecodedImage picture;
     ASSERT_EQ(platform::codec::DecodeImage(png.data(), png.size(), false, &picture), D3D_OK);
     ASSERT_EQ(int(picture.width), icon.width);
