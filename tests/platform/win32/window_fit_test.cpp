@@ -13,6 +13,7 @@ namespace {
 
 using platform::win32::FitClientArea;
 using platform::win32::FrameSize;
+using platform::win32::PictureRect;
 using platform::win32::ScreenRect;
 
 constexpr ScreenRect kProgramWindow = {18, 41, 1024, 768};
@@ -94,6 +95,34 @@ TEST(WindowFitTest, TheFramedWindowLiesInTheUsableAreaWithTheAspectKept) {
                 EXPECT_TRUE(fullSize || touchesAnEdge) << "shrunk more than needed: " << where;
             }
         }
+    }
+}
+
+// The picture in a client area: the whole area where it has the picture's
+// shape, else the largest size of the picture's aspect, centred.
+TEST(PictureRectTest, LargestSizeOfThePicturesAspectCentred) {
+    struct Case {
+        int width;
+        int height;
+        ScreenRect expected;
+    };
+    const Case cases[] = {
+        {1024, 768, {0, 0, 1024, 768}},      // the picture's own shape, any size
+        {512, 384, {0, 0, 512, 384}},        //
+        {983, 737, {0, 0, 983, 737}},        // within half a pixel of the shape
+        {1366, 768, {171, 0, 1024, 768}},    // bars left and right
+        {1366, 749, {183, 0, 999, 749}},     // maximised under a title bar
+        {1920, 1061, {252, 0, 1415, 1061}},  //
+        {1020, 745, {13, 0, 993, 745}},      // Wine, maximised at 1024 x 768
+        {1024, 1000, {0, 116, 1024, 768}},   // bars above and below
+        {3000, 2000, {166, 0, 2667, 2000}},  //
+        {1, 1, {0, 0, 1, 1}},                // never smaller than a pixel
+        {0, 768, {0, 0, 0, 768}},            // nothing to place in
+        {1024, 0, {0, 0, 1024, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureRect(c.width, c.height, 1024, 768), c.expected)
+            << c.width << " x " << c.height << ": " << Describe(PictureRect(c.width, c.height, 1024, 768));
     }
 }
 
