@@ -542,22 +542,32 @@ int main(int argc, char** argv) {
     if (options.maximise) {
         Check(Run(std::string("wmctrl -i -r ") + windowId + " -b add,maximized_vert,maximized_horz"),
               "wmctrl maximises the window");
-        Check(WaitFor([&] { return ClientGeometry(display, window, &client) && client.width == screenWidth; }),
+        Check(WaitFor([&] {
+                  return ClientGeometry(display, window, &client) && client.x == 0 && client.width == screenWidth;
+              }),
               "the maximised client area spans the screen's width");
-        place = PicturePlace(client);
-        std::printf("maximised client area %s, picture %s\n", Geometry(client).c_str(), Geometry(place).c_str());
         ScreenPicture maximised;
-        const ScreenPicture expected = ScaleLinear(headless, place.width, place.height);
+        ScreenPicture expected;
         const fs::path maximisedPath = folder / "maximised.png";
-        // Waits for the window to show its new size; the last comparison is
-        // the one reported.
-        bool shown = WaitFor([&] {
-            return TakeScreenshot(maximisedPath, &maximised) && LitBarPixels(maximised, client, place) == 0 &&
-                   DifferentFraction(maximised, place, expected) <= kMaxDifferentFraction;
+        // Waits for the window to show its new size; its geometry is read
+        // again with every screenshot, and the last comparison is the one
+        // reported.
+        const bool shown = WaitFor([&] {
+            if (!ClientGeometry(display, window, &client) || !TakeScreenshot(maximisedPath, &maximised) ||
+                maximised.width != screenWidth || maximised.height != screenHeight) {
+                return false;
+            }
+            place = PicturePlace(client);
+            if (expected.width != place.width || expected.height != place.height) {
+                expected = ScaleLinear(headless, place.width, place.height);
+            }
+            const int lit = LitBarPixels(maximised, client, place);
+            if (lit != 0) {
+                std::printf("%d pixels of the bars are not black\n", lit);
+            }
+            return lit == 0 && DifferentFraction(maximised, place, expected) <= kMaxDifferentFraction;
         });
-        if (!shown && maximised.width == screenWidth) {
-            std::printf("%d pixels of the bars are not black\n", LitBarPixels(maximised, client, place));
-        }
+        std::printf("maximised client area %s, picture %s\n", Geometry(client).c_str(), Geometry(place).c_str());
         Check(shown,
               "the maximised window shows the headless frame scaled linearly into the picture's place, "
               "black bars around it");
