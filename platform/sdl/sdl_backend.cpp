@@ -47,16 +47,16 @@ constexpr int64_t kNanosecondsPerSecond = 1000000000;
 
 class SdlBackend : public IBackend {
 public:
-    SdlBackend() : m_start(std::chrono::steady_clock::now()) {}
+    SdlBackend() : m_Start(std::chrono::steady_clock::now()) {}
 
     ~SdlBackend() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         CloseLocked();
     }
 
     bool OpenWindow(const WindowPlacement& placement, DWORD* error) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_window) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_Window) {
             *error = ERROR_INVALID_PARAMETER;
             return false;
         }
@@ -68,40 +68,40 @@ public:
         if (placement.resizable) {
             flags |= SDL_WINDOW_RESIZABLE;
         }
-        m_requested = ScreenRect{placement.clientX, placement.clientY, placement.clientWidth, placement.clientHeight};
+        m_Requested = ScreenRect{placement.clientX, placement.clientY, placement.clientWidth, placement.clientHeight};
         // No frame is known before the window is shown.
-        m_fitFrame = FrameSize{};
-        const ScreenRect fitted = FitClientArea(m_requested, UsableBounds(), m_fitFrame);
-        m_window = SDL_CreateWindow(Utf8FromWindows1252(placement.title).c_str(), fitted.x, fitted.y, fitted.width,
+        m_FitFrame = FrameSize{};
+        const ScreenRect fitted = FitClientArea(m_Requested, UsableBounds(), m_FitFrame);
+        m_Window = SDL_CreateWindow(Utf8FromWindows1252(placement.title).c_str(), fitted.x, fitted.y, fitted.width,
                                     fitted.height, flags);
-        if (!m_window) {
+        if (!m_Window) {
             std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
             StopVideo();
             *error = ERROR_NOT_SUPPORTED;
             return false;
         }
-        m_windowId = SDL_GetWindowID(m_window);
-        m_minimised = false;
-        m_cursor = POINT{0, 0};
+        m_WindowId = SDL_GetWindowID(m_Window);
+        m_Minimised = false;
+        m_Cursor = POINT{0, 0};
         return true;
     }
 
     void ShowWindow(bool visible) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Window) {
             return;
         }
         if (visible) {
-            SDL_ShowWindow(m_window);
-            m_fitPending = true;
+            SDL_ShowWindow(m_Window);
+            m_FitPending = true;
             FitToFrameLocked();
         } else {
-            SDL_HideWindow(m_window);
+            SDL_HideWindow(m_Window);
         }
     }
 
     void CloseWindow() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         CloseLocked();
     }
 
@@ -114,8 +114,8 @@ public:
             std::fprintf(stderr, "Window icon %s not loaded: %s\n", path, error.c_str());
             return;
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Window) {
             return;
         }
         // SDL only reads the pixels while setting the icon.
@@ -124,7 +124,7 @@ public:
         if (!icon) {
             return;
         }
-        SDL_SetWindowIcon(m_window, icon);
+        SDL_SetWindowIcon(m_Window, icon);
         SDL_FreeSurface(icon);
     }
 
@@ -132,8 +132,8 @@ public:
     // print its own complaints, so the line goes to standard error at once.
     void ShowMessage(const std::string& title, const std::string& text) override {
         if (DisplayNamed()) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_window) == 0) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), m_Window) == 0) {
                 return;
             }
         }
@@ -141,8 +141,8 @@ public:
     }
 
     bool PollInput(InputEvent* event) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Window) {
             return false;
         }
         SDL_Event sdlEvent;
@@ -155,8 +155,8 @@ public:
     }
 
     void WaitForInput() override {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_window) {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (!m_Window) {
             lock.unlock();
             SDL_Delay(kWaitSliceMs);
             return;
@@ -167,50 +167,50 @@ public:
     }
 
     RECT ClientRect() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window || m_minimised) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Window || m_Minimised) {
             return RECT{0, 0, 0, 0};
         }
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(m_window, &width, &height);
+        SDL_GetWindowSize(m_Window, &width, &height);
         return RECT{0, 0, width, height};
     }
 
     POINT ClientOrigin() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         return OriginLocked();
     }
 
     POINT CursorScreen() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         POINT origin = OriginLocked();
-        return POINT{origin.x + m_cursor.x, origin.y + m_cursor.y};
+        return POINT{origin.x + m_Cursor.x, origin.y + m_Cursor.y};
     }
 
     HRESULT Present(const Frame& frame) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_window) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (!m_Window) {
             return D3DERR_INVALIDCALL;
         }
         if (!KeepFrame(frame)) {
             return E_OUTOFMEMORY;
         }
-        if (m_minimised) {
+        if (m_Minimised) {
             return S_OK;
         }
         return ShowFrame() ? S_OK : E_FAIL;
     }
 
     bool IsMinimised() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_minimised;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Minimised;
     }
 
-    bool TakeMinimised() override { return m_minimisedUnseen.exchange(false); }
+    bool TakeMinimised() override { return m_MinimisedUnseen.exchange(false); }
 
     int64_t Counter() override {
-        auto elapsed = std::chrono::steady_clock::now() - m_start;
+        auto elapsed = std::chrono::steady_clock::now() - m_Start;
         return std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count();
     }
 
@@ -230,7 +230,7 @@ private:
     }
 
     bool StartVideo() {
-        if (m_videoStarted) {
+        if (m_VideoStarted) {
             return true;
         }
         // Without a display SDL would try its drivers one by one, each with
@@ -251,7 +251,7 @@ private:
             std::fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
             return false;
         }
-        m_videoStarted = true;
+        m_VideoStarted = true;
         if (!HasDisplay()) {
             std::fprintf(stderr, "SDL video found no display (driver %s)\n", SDL_GetCurrentVideoDriver());
             StopVideo();
@@ -277,17 +277,17 @@ private:
     }
 
     void StopVideo() {
-        if (!m_videoStarted) {
+        if (!m_VideoStarted) {
             return;
         }
         SDL_Quit();
-        m_videoStarted = false;
+        m_VideoStarted = false;
     }
 
     // The usable area of the display that holds the requested client
     // origin (the first display when none does).
     ScreenRect UsableBounds() const {
-        const SDL_Point origin = {m_requested.x, m_requested.y};
+        const SDL_Point origin = {m_Requested.x, m_Requested.y};
         int display = SDL_GetPointDisplayIndex(&origin);
         if (display < 0) {
             display = 0;
@@ -303,7 +303,7 @@ private:
     // a window manager or before it has decorated the window.
     FrameSize WindowFrame() const {
         FrameSize frame;
-        if (SDL_GetWindowBordersSize(m_window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        if (SDL_GetWindowBordersSize(m_Window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
             return FrameSize{};
         }
         return frame;
@@ -314,36 +314,36 @@ private:
     // window loses its borders, an un-maximised one gets them back with its
     // fitted size), and the window keeps the size it is given.
     void FitToFrameLocked() {
-        if (!m_window || !m_fitPending) {
+        if (!m_Window || !m_FitPending) {
             return;
         }
         const FrameSize frame = WindowFrame();
-        if (frame == m_fitFrame) {
+        if (frame == m_FitFrame) {
             return;
         }
-        if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) {
-            m_fitPending = false;
+        if (SDL_GetWindowFlags(m_Window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) {
+            m_FitPending = false;
             return;
         }
-        m_fitFrame = frame;
-        m_fitPending = frame == FrameSize{};
-        const ScreenRect fitted = FitClientArea(m_requested, UsableBounds(), frame);
-        SDL_SetWindowSize(m_window, fitted.width, fitted.height);
-        SDL_SetWindowPosition(m_window, fitted.x, fitted.y);
+        m_FitFrame = frame;
+        m_FitPending = frame == FrameSize{};
+        const ScreenRect fitted = FitClientArea(m_Requested, UsableBounds(), frame);
+        SDL_SetWindowSize(m_Window, fitted.width, fitted.height);
+        SDL_SetWindowPosition(m_Window, fitted.x, fitted.y);
     }
 
     void CloseLocked() {
-        if (m_frame) {
-            SDL_FreeSurface(m_frame);
-            m_frame = nullptr;
+        if (m_Frame) {
+            SDL_FreeSurface(m_Frame);
+            m_Frame = nullptr;
         }
-        if (m_scaled) {
-            SDL_FreeSurface(m_scaled);
-            m_scaled = nullptr;
+        if (m_Scaled) {
+            SDL_FreeSurface(m_Scaled);
+            m_Scaled = nullptr;
         }
-        if (m_window) {
-            SDL_DestroyWindow(m_window);
-            m_window = nullptr;
+        if (m_Window) {
+            SDL_DestroyWindow(m_Window);
+            m_Window = nullptr;
         }
         StopVideo();
     }
@@ -351,28 +351,28 @@ private:
     POINT OriginLocked() {
         int x = 0;
         int y = 0;
-        if (m_window) {
-            SDL_GetWindowPosition(m_window, &x, &y);
+        if (m_Window) {
+            SDL_GetWindowPosition(m_Window, &x, &y);
         }
         return POINT{x, y};
     }
 
     // Copies the picture, so that it can be shown again after an exposure.
     bool KeepFrame(const Frame& frame) {
-        if (m_frame && (m_frame->w != frame.width || m_frame->h != frame.height)) {
-            SDL_FreeSurface(m_frame);
-            m_frame = nullptr;
+        if (m_Frame && (m_Frame->w != frame.width || m_Frame->h != frame.height)) {
+            SDL_FreeSurface(m_Frame);
+            m_Frame = nullptr;
         }
-        if (!m_frame) {
-            m_frame = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (!m_frame) {
+        if (!m_Frame) {
+            m_Frame = SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!m_Frame) {
                 return false;
             }
             // The back buffer's alpha is not transparency.
-            SDL_SetSurfaceBlendMode(m_frame, SDL_BLENDMODE_NONE);
+            SDL_SetSurfaceBlendMode(m_Frame, SDL_BLENDMODE_NONE);
         }
         for (int y = 0; y < frame.height; ++y) {
-            std::memcpy(static_cast<uint8_t*>(m_frame->pixels) + static_cast<size_t>(y) * m_frame->pitch,
+            std::memcpy(static_cast<uint8_t*>(m_Frame->pixels) + static_cast<size_t>(y) * m_Frame->pitch,
                         frame.pixels + static_cast<size_t>(y) * frame.pitchPixels,
                         static_cast<size_t>(frame.width) * sizeof(uint32_t));
         }
@@ -381,17 +381,17 @@ private:
 
     // Shows the kept picture scaled to the whole client area.
     bool ShowFrame() {
-        if (!m_frame || !m_window) {
+        if (!m_Frame || !m_Window) {
             return true;
         }
-        SDL_Surface* target = SDL_GetWindowSurface(m_window);
+        SDL_Surface* target = SDL_GetWindowSurface(m_Window);
         if (!target) {
             return false;
         }
         if (!DrawFrameInto(target)) {
             return false;
         }
-        return SDL_UpdateWindowSurface(m_window) == 0;
+        return SDL_UpdateWindowSurface(m_Window) == 0;
     }
 
     // The picture at its place in the client area (PictureRect), black
@@ -400,16 +400,16 @@ private:
     // pixel format, and the window's surface has its own (on X without
     // alpha), so the picture is scaled in its format first and then converted.
     bool DrawFrameInto(SDL_Surface* target) {
-        const ScreenRect place = PictureRect(target->w, target->h, m_frame->w, m_frame->h);
+        const ScreenRect place = PictureRect(target->w, target->h, m_Frame->w, m_Frame->h);
         if (!FillBars(target, place)) {
             return false;
         }
         SDL_Rect destination{place.x, place.y, place.width, place.height};
-        if (place.width == m_frame->w && place.height == m_frame->h) {
-            return SDL_BlitSurface(m_frame, nullptr, target, &destination) == 0;
+        if (place.width == m_Frame->w && place.height == m_Frame->h) {
+            return SDL_BlitSurface(m_Frame, nullptr, target, &destination) == 0;
         }
         SDL_Surface* scaled = ScaledSurface(place.width, place.height);
-        if (!scaled || SDL_SoftStretchLinear(m_frame, nullptr, scaled, nullptr) != 0) {
+        if (!scaled || SDL_SoftStretchLinear(m_Frame, nullptr, scaled, nullptr) != 0) {
             return false;
         }
         return SDL_BlitSurface(scaled, nullptr, target, &destination) == 0;
@@ -435,24 +435,24 @@ private:
 
     // The kept surface for a scaled picture in the picture's format.
     SDL_Surface* ScaledSurface(int width, int height) {
-        if (m_scaled && (m_scaled->w != width || m_scaled->h != height)) {
-            SDL_FreeSurface(m_scaled);
-            m_scaled = nullptr;
+        if (m_Scaled && (m_Scaled->w != width || m_Scaled->h != height)) {
+            SDL_FreeSurface(m_Scaled);
+            m_Scaled = nullptr;
         }
-        if (!m_scaled) {
-            m_scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_frame->format->format);
-            if (m_scaled) {
-                SDL_SetSurfaceBlendMode(m_scaled, SDL_BLENDMODE_NONE);
+        if (!m_Scaled) {
+            m_Scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, m_Frame->format->format);
+            if (m_Scaled) {
+                SDL_SetSurfaceBlendMode(m_Scaled, SDL_BLENDMODE_NONE);
             }
         }
-        return m_scaled;
+        return m_Scaled;
     }
 
     InputEvent Activation(WORD state) const {
         InputEvent event;
         event.kind = InputKind::Activate;
         event.activeState = state;
-        event.minimised = m_minimised;
+        event.minimised = m_Minimised;
         return event;
     }
 
@@ -465,13 +465,13 @@ private:
                 *event = Activation(WA_INACTIVE);
                 return true;
             case SDL_WINDOWEVENT_MINIMIZED:
-                m_minimisedUnseen = true;
-                m_minimised = true;
+                m_MinimisedUnseen = true;
+                m_Minimised = true;
                 *event = Activation(WA_INACTIVE);
                 return true;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                m_minimised = false;
+                m_Minimised = false;
                 ShowFrame();
                 event->kind = InputKind::Paint;
                 return true;
@@ -481,7 +481,7 @@ private:
                 // picture is shown again at once, scaled to the new size,
                 // even while the program renders nothing (inactive window).
                 FitToFrameLocked();
-                if (!m_minimised) {
+                if (!m_Minimised) {
                     ShowFrame();
                 }
                 event->kind = InputKind::Paint;
@@ -511,20 +511,20 @@ private:
         *event = InputEvent{};
         switch (sdlEvent.type) {
             case SDL_MOUSEMOTION:
-                if (sdlEvent.motion.windowID != m_windowId) {
+                if (sdlEvent.motion.windowID != m_WindowId) {
                     return false;
                 }
-                m_cursor = POINT{sdlEvent.motion.x, sdlEvent.motion.y};
+                m_Cursor = POINT{sdlEvent.motion.x, sdlEvent.motion.y};
                 event->kind = InputKind::MouseMove;
                 event->x = sdlEvent.motion.x;
                 event->y = sdlEvent.motion.y;
                 return true;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (sdlEvent.button.windowID != m_windowId || sdlEvent.button.button != SDL_BUTTON_LEFT) {
+                if (sdlEvent.button.windowID != m_WindowId || sdlEvent.button.button != SDL_BUTTON_LEFT) {
                     return false;
                 }
-                m_cursor = POINT{sdlEvent.button.x, sdlEvent.button.y};
+                m_Cursor = POINT{sdlEvent.button.x, sdlEvent.button.y};
                 event->kind = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown : InputKind::ButtonUp;
                 event->x = sdlEvent.button.x;
                 event->y = sdlEvent.button.y;
@@ -533,12 +533,12 @@ private:
             case SDL_KEYUP:
                 // Keys reach the one window even when SDL has not been told
                 // it has the keyboard focus (0).
-                if (sdlEvent.key.windowID != m_windowId && sdlEvent.key.windowID != 0) {
+                if (sdlEvent.key.windowID != m_WindowId && sdlEvent.key.windowID != 0) {
                     return false;
                 }
                 return TranslateKey(sdlEvent.key, event);
             case SDL_WINDOWEVENT:
-                if (sdlEvent.window.windowID != m_windowId) {
+                if (sdlEvent.window.windowID != m_WindowId) {
                     return false;
                 }
                 return TranslateWindowEvent(sdlEvent.window, event);
@@ -547,19 +547,19 @@ private:
         }
     }
 
-    std::mutex m_mutex;
-    std::chrono::steady_clock::time_point m_start;
-    bool m_videoStarted = false;
-    SDL_Window* m_window = nullptr;
-    Uint32 m_windowId = 0;
-    SDL_Surface* m_frame = nullptr;
-    SDL_Surface* m_scaled = nullptr;
-    ScreenRect m_requested;
-    FrameSize m_fitFrame;
-    bool m_fitPending = false;  // shown, and not yet fitted to a frame
-    bool m_minimised = false;
-    std::atomic<bool> m_minimisedUnseen{false};
-    POINT m_cursor = {0, 0};
+    std::mutex m_Mutex;
+    std::chrono::steady_clock::time_point m_Start;
+    bool m_VideoStarted = false;
+    SDL_Window* m_Window = nullptr;
+    Uint32 m_WindowId = 0;
+    SDL_Surface* m_Frame = nullptr;
+    SDL_Surface* m_Scaled = nullptr;
+    ScreenRect m_Requested;
+    FrameSize m_FitFrame;
+    bool m_FitPending = false;  // shown, and not yet fitted to a frame
+    bool m_Minimised = false;
+    std::atomic<bool> m_MinimisedUnseen{false};
+    POINT m_Cursor = {0, 0};
 };
 
 }  // namespace
