@@ -21,24 +21,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d /tmp/brelk-wine-classroom.XXXXXX)"
 source "$here/wine_session.sh"
 
-fail() {
-  echo "$1" >&2
-  echo "Files kept in $work" >&2
-  exit 1
-}
-
-# Waits up to SECONDS for COMMAND to succeed.
-wait_for() {
-  local seconds="$1"
-  shift
-  local tries=$((seconds * 10))
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
 for tool in openbox wmctrl xwininfo xdotool import; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run ./scripts/test, which installs the test packages"
 done

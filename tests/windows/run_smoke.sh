@@ -35,24 +35,6 @@ if [ -n "$missing_picture" ]; then
 fi
 start_wine_session "$work"
 
-fail() {
-  echo "$1" >&2
-  echo "Files kept in $work" >&2
-  exit 1
-}
-
-# Waits up to SECONDS for COMMAND to succeed.
-wait_for() {
-  local seconds="$1"
-  shift
-  local tries=$((seconds * 10))
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
 record_file="the runs.csv"
 (cd "$work/windows" && exec wine Brelk.exe --record "$record_file" >"$work/wine.log" 2>&1) &
 brelk_pid=$!

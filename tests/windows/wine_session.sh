@@ -5,6 +5,8 @@
 # import one again must fail here rather than be served by Wine.
 #   start_wine_session WORKDIR   sets DISPLAY, WINEPREFIX, WINEDLLOVERRIDES;
 #                                needs Xvfb and wine
+#   fail MESSAGE                 ends the test, keeping the files in $work
+#   wait_for SECONDS COMMAND...  until COMMAND succeeds, or fails after SECONDS
 wine_session_cleanup() {
   if [ -n "${WINE_SESSION_XVFB_PID:-}" ]; then
     WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true
@@ -40,4 +42,23 @@ start_wine_session() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;d3dx9_43=d"
   wineboot -i >"$workdir/wineboot.log" 2>&1
+}
+
+# The test's files stay in $work for a look at what went wrong.
+fail() {
+  echo "$1" >&2
+  echo "Files kept in $work" >&2
+  exit 1
+}
+
+# Waits up to SECONDS for COMMAND to succeed.
+wait_for() {
+  local seconds="$1"
+  shift
+  local tries=$((seconds * 10))
+  until "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
 }
