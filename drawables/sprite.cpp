@@ -1,5 +1,6 @@
 #include "drawables/sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "device/directx.h"
 #include "drawables/texture_cache.h"
 #include "platform/file.h"
+#include "platform/picture_files.h"
 
 namespace {
 
@@ -54,6 +56,38 @@ int32_t FileLength(const std::string& fileName) {
 
 }  // namespace
 
+std::vector<std::string> SpriteFrameFiles(const std::string& name, int fileKind) {
+    const char* extension = fileKind == kJpegKind ? ".jpg" : ".png";
+    // Frames are numbered from 00 without gaps; the first missing one ends them.
+    std::vector<std::string> files;
+    while (static_cast<int>(files.size()) < kMaxFrames) {
+        std::string fileName = FrameFileName(name, static_cast<int>(files.size()), extension);
+        if (!FileExists(fileName)) {
+            break;
+        }
+        files.push_back(std::move(fileName));
+    }
+    return files;
+}
+
+void ExpectSpritePictures(const std::vector<SpritePictures>& sprites) {
+    std::vector<std::string> files;
+    for (const SpritePictures& sprite : sprites) {
+        for (std::string& file : SpriteFrameFiles(sprite.name, sprite.fileKind)) {
+            // The texture cache loads a file once: a later sprite's use of
+            // it asks for nothing.
+            if (std::find(files.begin(), files.end(), file) == files.end()) {
+                files.push_back(std::move(file));
+            }
+        }
+    }
+    platform::ExpectPictureFiles(std::move(files));
+}
+
+void EndSpritePictures() {
+    platform::EndPictureFiles();
+}
+
 cObject2D::cObject2D() = default;
 
 cObject2D::cObject2D(std::string name, IDirect3DDevice9* device, std::atomic<int32_t>* bytesLoaded, int fileKind)
@@ -70,22 +104,15 @@ void cObject2D::LoadSprite(std::string name, std::atomic<int32_t>* bytesLoaded, 
     m_AnimationCounter = 0;
     m_PrimitiveType = D3DPT_TRIANGLESTRIP;
     m_PrimitiveCount = 2;
-    const char* extension = fileKind == kJpegKind ? ".jpg" : ".png";
-
-    // Frames are numbered from 00 without gaps; the first missing one ends them.
-    int found = 0;
-    while (found < kMaxFrames && FileExists(FrameFileName(name, found, extension))) {
-        ++found;
-    }
+    const std::vector<std::string> files = SpriteFrameFiles(name, fileKind);
     m_Frames.clear();
-    if (found == 0) {
+    if (files.empty()) {
         g_log << "LoadSPR: Keine Frames gefunden!" << std::endl;
         return;
     }
 
-    m_FrameCount = found;
-    for (int i = 0; i < m_FrameCount; ++i) {
-        const std::string fileName = FrameFileName(name, i, extension);
+    m_FrameCount = static_cast<int>(files.size());
+    for (const std::string& fileName : files) {
         g_log << "*Frame geladen: Datei " << fileName << std::endl;
         // Every frame file counts, also one already in the cache, so the
         // loading screen reaches the same total every run.

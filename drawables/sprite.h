@@ -5,8 +5,26 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "drawables/object.h"
+
+// The frame files name00, name01, ... that exist (at most 100, the first
+// missing one ends them), ".jpg" for fileKind 1, else ".png": the files a
+// sprite of the base name loads, in its order.
+std::vector<std::string> SpriteFrameFiles(const std::string& name, int fileKind);
+
+// A sprite's base name and file kind, as its constructor takes them.
+struct SpritePictures {
+    const char* name;
+    int fileKind;
+};
+
+// Names the frame files of these sprites, in this order and each file once,
+// as the pictures about to be loaded, so that they are decoded ahead.
+void ExpectSpritePictures(const std::vector<SpritePictures>& sprites);
+// The sprites are loaded: what was decoded ahead and not taken is dropped.
+void EndSpritePictures();
 
 class cObject2D : public cObject {
 public:

@@ -547,6 +547,8 @@ void SceneBuilder::CheckGerman() {
 
 cSimulation::cSimulation() {
     g_eventWorld = this;
+    // The pictures the builder loads, decoded ahead meanwhile.
+    ExpectSpritePictures(WorldPictures());
     SceneBuilder builder(*this);
     builder.CreateLanguages();
     mainVP = new cViewport(g_dx ? g_dx->device : nullptr);
@@ -568,8 +570,29 @@ cSimulation::cSimulation() {
     builder.AddWidgets();
     builder.CreateArrowsAndDiagram();
     builder.CheckGerman();
+    EndSpritePictures();
     m_Mode = kNoMode;
     Reset();
+}
+
+std::vector<SpritePictures> WorldPictures() {
+    // In the order the builder's steps load them.
+    return {
+        {".\\Graphics\\StartButton", kPngKind},   {".\\Graphics\\StartButtonT", kPngKind},
+        {".\\Graphics\\StopButton", kPngKind},    {".\\Graphics\\StopButtonT", kPngKind},
+        {".\\Graphics\\StepButton", kPngKind},    {".\\Graphics\\StepButtonE", kPngKind},
+        {".\\Graphics\\StepButtonT", kPngKind},   {".\\Graphics\\EndButton", kPngKind},
+        {".\\Graphics\\InfoButton", kPngKind},    {".\\Graphics\\LeftButton", kPngKind},
+        {".\\Graphics\\RightButton", kPngKind},   {".\\Graphics\\ResetButton", kPngKind},
+        {".\\Graphics\\ResetButtonT", kPngKind},  {".\\Graphics\\SlideButton", kPngKind},
+        {".\\Graphics\\RadioButton", kPngKind},   {".\\Graphics\\titel", kPngKind},
+        {".\\Graphics\\titelE", kPngKind},        {".\\Graphics\\titelT", kPngKind},
+        {".\\Graphics\\infoscreen1", kJpegKind},  {".\\Graphics\\infoscreen1E", kJpegKind},
+        {".\\Graphics\\infoscreen1T", kJpegKind}, {".\\Graphics\\CheckButton", kPngKind},
+        {".\\Graphics\\Point", kPngKind},         {".\\Graphics\\KugelTrans", kPngKind},
+        {".\\Graphics\\Kugel", kPngKind},         {".\\Graphics\\Abschuss", kPngKind},
+        {".\\Graphics\\Vent", kPngKind},          {".\\Graphics\\InvSlideButton", kPngKind},
+    };
 }
 
 cSimulation::~cSimulation() {

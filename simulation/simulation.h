@@ -23,6 +23,7 @@ class cLine;
 class cArrow;
 class cButton;
 class cVectorSystem;
+struct SpritePictures;
 
 // Why the run last halted; None while it runs and after a reset.
 enum class eHaltReason {
@@ -45,6 +46,10 @@ inline constexpr int kBallAStartX = 20;
 inline constexpr int kBallAStartY = 70;
 inline constexpr int kBallBStartX = 20;
 inline constexpr int kBallBStartY = 370;
+
+// The sprites the world's construction loads, in its order: their frame files
+// are decoded ahead while it builds.
+std::vector<SpritePictures> WorldPictures();
 
 // The widget container's callback: hands widget events to g_eventWorld.
 void EventCallback(int eventId, int param);

@@ -1,17 +1,16 @@
 #include "platform/graphics/picture_prefetch.h"
 
+#include "platform/picture_files.h"
+
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
+#include <exception>
 #include <system_error>
 #include <utility>
-
-#include "platform/file.h"
 
 namespace platform::graphics {
 namespace {
 
-// Buffers kept for the workers' next pictures.
+// Buffers kept for the workers' next pictures while a list is loaded.
 constexpr size_t kMaxSpareBuffers = 8;
 
 unsigned WorkerCount() {
@@ -25,42 +24,6 @@ unsigned WorkerCount() {
 #endif
 }
 
-// The name up to and including its last '\' or '/': ".\Graphics\" for
-// ".\Graphics\Kugel00.png"; empty for a name without a folder.
-std::string FolderPrefix(const std::string& name) {
-    const size_t slash = name.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-}
-
-bool PictureExtension(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
-}
-
-struct FolderEntry {
-    std::string name;
-    uintmax_t size;
-};
-
-// The PNG and JPEG files of a folder under the names a loader gives them
-// (the folder's prefix and the file's name).
-std::vector<FolderEntry> FolderPictures(const std::string& prefix) {
-    std::vector<FolderEntry> pictures;
-    std::error_code error;
-    const std::filesystem::path folder = prefix.empty() ? std::filesystem::path(".") : NativeFilePath(prefix);
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::filesystem::path& file = it->path();
-        std::error_code sizeError;
-        const uintmax_t size = it->file_size(sizeError);
-        if (!sizeError && it->is_regular_file(sizeError) && PictureExtension(file)) {
-            pictures.push_back({prefix + file.filename().string(), size});
-        }
-    }
-    return pictures;
-}
-
 }  // namespace
 
 size_t ChainTexels(UINT width, UINT height, UINT levels) {
@@ -71,32 +34,89 @@ size_t ChainTexels(UINT width, UINT height, UINT levels) {
     return texels;
 }
 
+void PreparePicture(const std::string& name, const TextureRequest& request, std::vector<uint8_t>* bytes,
+                    PreparedPicture* picture) {
+    codec::DecodedImage& image = ScratchImage();
+    const HRESULT read = codec::ReadWholeFile(name.c_str(), bytes);
+    picture->decoded = read == D3D_OK ? codec::DecodeImage(bytes->data(), bytes->size(), false, &image) : read;
+    if (picture->decoded != D3D_OK) {
+        return;
+    }
+    picture->header.width = image.width;
+    picture->header.height = image.height;
+    picture->header.fileFormat = image.fileFormat;
+    picture->header.hasAlpha = image.hasAlpha;
+    picture->width = ChosenSize(request.width, image.width);
+    picture->height = ChosenSize(request.height, image.height);
+    picture->levels = ChosenLevels(request.mipLevels, picture->width, picture->height);
+    picture->texels.clear();
+    picture->texels.reserve(ChainTexels(picture->width, picture->height, picture->levels));
+    MakeLevels(&image, request, picture->levels, [&](UINT, const Picture& level) {
+        picture->texels.insert(picture->texels.end(), level.texels.begin(), level.texels.end());
+        return true;
+    });
+}
+
 PicturePrefetch& PicturePrefetch::Shared() {
     static PicturePrefetch prefetch(WorkerCount());
     return prefetch;
 }
 
-PicturePrefetch::PicturePrefetch(unsigned workers) : m_WorkerCount(workers) {}
+PicturePrefetch::PicturePrefetch(unsigned workers, PrepareFunction prepare)
+    : m_WorkerCount(workers), m_Prepare(std::move(prepare)) {}
 
 PicturePrefetch::~PicturePrefetch() {
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Stopping = true;
-    }
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    StopWorkers(&lock);
+}
+
+// With the lock held: forgets the list and every job not taken. A worker on
+// one finishes it for nobody.
+void PicturePrefetch::DropLocked() {
+    m_Names.clear();
+    m_Jobs.clear();
+    m_HasRequest = false;
+}
+
+// With the lock held, which it lets go while the workers end.
+void PicturePrefetch::StopWorkers(std::unique_lock<std::mutex>* lock) {
+    m_Stopping = true;
     m_Changed.notify_all();
-    for (std::thread& worker : m_Workers) {
+    std::vector<std::thread> workers = std::move(m_Workers);
+    m_Workers.clear();
+    lock->unlock();
+    for (std::thread& worker : workers) {
         worker.join();
     }
+    lock->lock();
+    m_Stopping = false;
 }
 
 void PicturePrefetch::SetEnabled(bool enabled) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Enabled = enabled;
     if (!enabled) {
-        m_Jobs.clear();
-        m_Queue.clear();
-        m_Folder.clear();
+        DropLocked();
     }
+}
+
+void PicturePrefetch::Expect(std::vector<std::string> names) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    DropLocked();
+    m_Read.clear();
+    if (!m_Enabled || m_WorkerCount == 0) {
+        return;
+    }
+    m_Names.assign(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+}
+
+void PicturePrefetch::End() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    DropLocked();
+    // The workers' own buffers (their decoded pictures) go with them.
+    StopWorkers(&lock);
+    m_Spare.clear();
+    m_Spare.shrink_to_fit();
 }
 
 bool PicturePrefetch::Take(const std::string& name, const std::vector<uint8_t>& bytes, const TextureRequest& request,
@@ -105,26 +125,36 @@ bool PicturePrefetch::Take(const std::string& name, const std::vector<uint8_t>& 
     if (!m_Enabled || m_WorkerCount == 0) {
         return false;
     }
-    const auto found = m_Jobs.find(name);
-    if (found == m_Jobs.end()) {
-        Schedule(FolderPrefix(name), name, request);
-        return false;
+    if (!m_HasRequest) {
+        // The list's pictures are made for the request of its first load.
+        m_Request = request;
+        m_HasRequest = true;
     }
-    const std::shared_ptr<Job> job = found->second;
-    m_Jobs.erase(found);
-    if (job->state == State::Waiting) {
-        // Not begun: the caller makes it itself, straight into its texture,
-        // rather than wait for a worker.
-        m_Queue.erase(std::find(m_Queue.begin(), m_Queue.end(), job));
-        return false;
-    }
-    m_Changed.wait(lock, [&] { return job->state == State::Done; });
-    if (job->bytes != bytes || !job->request.SameTexels(request)) {
-        // The file changed since the worker read it, or the caller asks for
-        // other texels.
-        if (m_Spare.size() < kMaxSpareBuffers) {
-            m_Spare.push_back(std::move(job->picture.texels));
+    std::shared_ptr<Job> job;
+    const auto given =
+        std::find_if(m_Jobs.begin(), m_Jobs.end(), [&](const std::shared_ptr<Job>& j) { return j->name == name; });
+    if (given != m_Jobs.end()) {
+        // What was made for the names before it is not asked for in order.
+        job = *given;
+        m_Jobs.erase(m_Jobs.begin(), given + 1);
+    } else {
+        const auto waiting = std::find(m_Names.begin(), m_Names.end(), name);
+        if (waiting != m_Names.end()) {
+            m_Jobs.clear();
+            m_Names.erase(m_Names.begin(), waiting + 1);
         }
+    }
+    TopUp();
+    if (!job || job->state == State::Waiting) {
+        // Not on the list, or not begun: the caller makes it itself,
+        // straight into its texture, rather than wait for a worker.
+        return false;
+    }
+    m_Changed.wait(lock, [&] { return job->state == State::Done || job->state == State::Failed; });
+    if (job->state == State::Failed || job->bytes != bytes || !job->request.SameTexels(request)) {
+        // The worker could not make it, the file changed since the worker
+        // read it, or the caller asks for other texels.
+        KeepBuffer(std::move(job->picture.texels));
         return false;
     }
     *picture = std::move(job->picture);
@@ -133,43 +163,50 @@ bool PicturePrefetch::Take(const std::string& name, const std::vector<uint8_t>& 
 
 void PicturePrefetch::Recycle(std::vector<uint32_t>&& texels) {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_Spare.size() < kMaxSpareBuffers) {
+    KeepBuffer(std::move(texels));
+}
+
+// With the lock held.
+void PicturePrefetch::KeepBuffer(std::vector<uint32_t>&& texels) {
+    // Only while a list is loaded: afterwards nobody needs them.
+    if (m_HasRequest && m_Spare.size() < kMaxSpareBuffers) {
         m_Spare.push_back(std::move(texels));
     }
 }
 
-// With the lock held.
-void PicturePrefetch::Schedule(const std::string& folder, const std::string& taken, const TextureRequest& request) {
-    if (folder != m_Folder) {
-        // Only one folder at a time: what another folder's pictures became
-        // is dropped (a worker on one finishes it for nobody).
-        m_Jobs.clear();
-        m_Queue.clear();
-        m_Folder = folder;
-    }
-    std::vector<FolderEntry> pictures = FolderPictures(folder);
-    std::sort(pictures.begin(), pictures.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        return a.size != b.size ? a.size > b.size : a.name < b.name;
-    });
+// With the lock held: gives the workers the next names of the list, as many
+// as may be ahead of the loader.
+void PicturePrefetch::TopUp() {
     bool added = false;
-    for (const FolderEntry& entry : pictures) {
-        if (entry.name == taken || m_Jobs.count(entry.name) != 0) {
-            continue;
-        }
+    while (m_HasRequest && !m_Names.empty() && m_Jobs.size() < kMaxAhead) {
         auto job = std::make_shared<Job>();
-        job->name = entry.name;
-        job->request = request;
-        m_Jobs.emplace(entry.name, job);
-        m_Queue.push_back(job);
+        job->name = std::move(m_Names.front());
+        job->request = m_Request;
+        m_Names.pop_front();
+        m_Jobs.push_back(std::move(job));
         added = true;
     }
     if (!added) {
         return;
     }
     while (m_Workers.size() < m_WorkerCount) {
-        m_Workers.emplace_back([this] { Work(); });
+        try {
+            m_Workers.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            break;  // fewer workers; with none the loader makes every picture
+        }
     }
     m_Changed.notify_all();
+}
+
+// With the lock held.
+std::shared_ptr<PicturePrefetch::Job> PicturePrefetch::NextWaiting() {
+    for (const std::shared_ptr<Job>& job : m_Jobs) {
+        if (job->state == State::Waiting) {
+            return job;
+        }
+    }
+    return nullptr;
 }
 
 // With the lock held.
@@ -185,57 +222,66 @@ std::vector<uint32_t> PicturePrefetch::Buffer() {
 void PicturePrefetch::Work() {
     std::unique_lock<std::mutex> lock(m_Mutex);
     while (true) {
-        m_Changed.wait(lock, [&] { return m_Stopping || !m_Queue.empty(); });
+        std::shared_ptr<Job> job;
+        m_Changed.wait(lock, [&] { return m_Stopping || (job = NextWaiting()) != nullptr; });
         if (m_Stopping) {
             return;
         }
-        const std::shared_ptr<Job> job = m_Queue.front();
-        m_Queue.pop_front();
-        Run(job.get(), &lock);
+        Run(job, &lock);
     }
 }
 
 // Called and returning with the lock held, which it lets go while it works.
-void PicturePrefetch::Run(Job* job, std::unique_lock<std::mutex>* lock) {
+// The job's bytes and picture are the calling thread's while it works.
+void PicturePrefetch::Run(const std::shared_ptr<Job>& job, std::unique_lock<std::mutex>* lock) {
     job->state = State::Working;
     ++m_Working;
-    PreparedPicture& picture = job->picture;
-    picture.texels = Buffer();
+    m_Read.push_back(job->name);
+    job->picture.texels = Buffer();
     lock->unlock();
-    Prepare(job);
+    State outcome = State::Done;
+    try {
+        m_Prepare(job->name, job->request, &job->bytes, &job->picture);
+    } catch (const std::exception&) {
+        // Out of memory (or a size the library refuses) here: the loader
+        // makes the picture itself and reports what it finds.
+        outcome = State::Failed;
+    }
+    if (outcome == State::Failed) {
+        job->bytes = std::vector<uint8_t>();
+        job->picture = PreparedPicture();
+    }
     lock->lock();
-    job->state = State::Done;
+    job->state = outcome;
     --m_Working;
     m_Changed.notify_all();
 }
 
 void PicturePrefetch::WaitUntilIdle() {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Changed.wait(lock, [&] { return m_Queue.empty() && m_Working == 0; });
+    m_Changed.wait(lock, [&] { return m_Working == 0 && NextWaiting() == nullptr; });
 }
 
-// The job's bytes and picture are the calling thread's while it works.
-void PicturePrefetch::Prepare(Job* job) {
-    PreparedPicture& picture = job->picture;
-    codec::DecodedImage& image = ScratchImage();
-    const HRESULT read = codec::ReadWholeFile(job->name.c_str(), &job->bytes);
-    picture.decoded = read == D3D_OK ? codec::DecodeImage(job->bytes.data(), job->bytes.size(), false, &image) : read;
-    if (picture.decoded != D3D_OK) {
-        return;
-    }
-    picture.header.width = image.width;
-    picture.header.height = image.height;
-    picture.header.fileFormat = image.fileFormat;
-    picture.header.hasAlpha = image.hasAlpha;
-    picture.width = ChosenSize(job->request.width, image.width);
-    picture.height = ChosenSize(job->request.height, image.height);
-    picture.levels = ChosenLevels(job->request.mipLevels, picture.width, picture.height);
-    picture.texels.clear();
-    picture.texels.reserve(ChainTexels(picture.width, picture.height, picture.levels));
-    MakeLevels(&image, job->request, picture.levels, [&](UINT, const Picture& level) {
-        picture.texels.insert(picture.texels.end(), level.texels.begin(), level.texels.end());
-        return true;
-    });
+size_t PicturePrefetch::Held() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Jobs.size();
+}
+
+std::vector<std::string> PicturePrefetch::FilesRead() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Read;
 }
 
 }  // namespace platform::graphics
+
+namespace platform {
+
+void ExpectPictureFiles(std::vector<std::string> fileNames) {
+    graphics::PicturePrefetch::Shared().Expect(std::move(fileNames));
+}
+
+void EndPictureFiles() {
+    graphics::PicturePrefetch::Shared().End();
+}
+
+}  // namespace platform

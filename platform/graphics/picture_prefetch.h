@@ -1,18 +1,20 @@
-// Picture files decoded ahead on worker threads. When a picture file is
-// loaded as a texture, the other PNG and JPEG files of its folder are read,
-// decoded and made into texture levels (for the same request) on workers,
-// largest first, on the guess that they are asked for next, as a sprite
-// loader working through a folder of frames does. The loader still loads its
-// pictures one after the other in its own order: it takes what a worker made
-// only for a file whose bytes are the ones it read itself, and for the same
-// request; everything else it decodes as before. So every result, and every
-// log line and count its caller writes, stays as it was.
+// Picture files decoded ahead on worker threads. The program names the
+// picture files it is about to load as textures, in the order it will ask
+// for them (Expect); when the first of them is loaded, workers read, decode
+// and make texture levels (for the same request) of the next few names on the
+// list, a bounded number ahead of the loader. Nothing else is read. The loader
+// still loads its pictures one after the other in its own order: it takes what
+// a worker made only for a file whose bytes are the ones it read itself, and
+// for the same request; everything else it decodes as before, so every result,
+// and every log line and count its caller writes, stays as it was. A name the
+// loader asks for drops what was made for the names before it on the list
+// (the loader went past them); End drops everything not taken.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <map>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,21 +41,40 @@ struct PreparedPicture {
 // The texels of the first levels of a chain, each level half the one above.
 size_t ChainTexels(UINT width, UINT height, UINT levels);
 
+// What a worker does with one file: reads it into bytes and makes its picture
+// for the request. May throw (std::bad_alloc): the picture is then left to the
+// loader.
+using PrepareFunction = std::function<void(const std::string& name, const TextureRequest& request,
+                                           std::vector<uint8_t>* bytes, PreparedPicture* picture)>;
+
+// Reads, decodes and makes the levels of a file, as the loader would.
+void PreparePicture(const std::string& name, const TextureRequest& request, std::vector<uint8_t>* bytes,
+                    PreparedPicture* picture);
+
 class PicturePrefetch {
 public:
-    // The one the D3DX loaders use; its workers end with the program.
+    // Pictures made or on their way at most, ahead of the loader.
+    static constexpr size_t kMaxAhead = 8;
+
+    // The one the D3DX loaders use.
     static PicturePrefetch& Shared();
 
-    explicit PicturePrefetch(unsigned workers);
+    explicit PicturePrefetch(unsigned workers, PrepareFunction prepare = PreparePicture);
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
+    // The files the loader will ask for next, in its order; replaces an
+    // earlier list and drops what was made for it.
+    void Expect(std::vector<std::string> names);
+    // Loading is over: what was not taken is dropped, the workers end and
+    // their buffers go.
+    void End();
+
     // What a worker made of the file name for the request, when its bytes
     // are bytes; false when nothing was (the caller decodes them itself). A
-    // picture a worker is on is waited for, one no worker has begun is left
-    // to the caller. A name with nothing made for it starts the workers on
-    // the folder's other pictures that are not made or on their way.
+    // picture a worker is on is waited for, one no worker has begun or one a
+    // worker failed on is left to the caller.
     bool Take(const std::string& name, const std::vector<uint8_t>& bytes, const TextureRequest& request,
               PreparedPicture* picture);
 
@@ -62,15 +83,21 @@ public:
 
     // Off, Take makes nothing and returns false (for tests and benchmarks).
     void SetEnabled(bool enabled);
-    // Returns once the workers have made every picture on their way (for
+    // Returns once no worker is on a picture and none waits for one (for
     // tests).
     void WaitUntilIdle();
+    // Pictures made or on their way and not taken (for tests).
+    size_t Held();
+    // The files the workers have read since the start, in the order they
+    // began them (for tests).
+    std::vector<std::string> FilesRead();
 
 private:
     enum class State {
         Waiting,
         Working,
-        Done
+        Done,
+        Failed
     };
 
     struct Job {
@@ -81,22 +108,28 @@ private:
         PreparedPicture picture;
     };
 
-    void Schedule(const std::string& folder, const std::string& taken, const TextureRequest& request);
+    void DropLocked();
+    void StopWorkers(std::unique_lock<std::mutex>* lock);
+    void TopUp();
     void Work();
-    void Run(Job* job, std::unique_lock<std::mutex>* lock);
-    static void Prepare(Job* job);
+    void Run(const std::shared_ptr<Job>& job, std::unique_lock<std::mutex>* lock);
+    std::shared_ptr<Job> NextWaiting();
     std::vector<uint32_t> Buffer();
+    void KeepBuffer(std::vector<uint32_t>&& texels);
 
     const unsigned m_WorkerCount;
+    const PrepareFunction m_Prepare;
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
     bool m_Enabled = true;
     bool m_Stopping = false;
-    int m_Working = 0;     // jobs being made
-    std::string m_Folder;  // the folder the jobs are from
-    std::map<std::string, std::shared_ptr<Job>> m_Jobs;
-    std::deque<std::shared_ptr<Job>> m_Queue;  // waiting jobs, largest file first
+    int m_Working = 0;  // jobs being made
+    bool m_HasRequest = false;
+    TextureRequest m_Request;                  // the first request of the list's loads
+    std::deque<std::string> m_Names;           // names on the list no worker has been given
+    std::deque<std::shared_ptr<Job>> m_Jobs;   // given to the workers, not taken, in the list's order
     std::vector<std::vector<uint32_t>> m_Spare;
+    std::vector<std::string> m_Read;
     std::vector<std::thread> m_Workers;
 };
 

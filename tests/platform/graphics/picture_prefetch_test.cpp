@@ -1,10 +1,13 @@
-// Pictures decoded ahead on worker threads: what a loader takes is the
+// Pictures decoded ahead on worker threads, only those on the loader's list:
+// what a loader takes is the
 // texture levels it would have made itself (the tests wait until the workers
 // are done, so that they have made everything), a corrupt file gives the
 // decoder's error, a file changed after a worker read it or a request for
 // other texels is left to the loader, and the D3DX textures of a folder are
 // the same with and without the workers.
+#include <algorithm>
 #include <cstdint>
+#include <new>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,7 +99,26 @@ protected:
         }
     }
 
-    void TearDown() override { PicturePrefetch::Shared().SetEnabled(true); }
+    void TearDown() override {
+        PicturePrefetch::Shared().End();
+        PicturePrefetch::Shared().SetEnabled(true);
+    }
+
+    // The folder's files of these names.
+    std::vector<std::string> Files(const std::vector<std::string>& names) const {
+        std::vector<std::string> files;
+        for (const std::string& name : names) {
+            files.push_back(dir.File(name));
+        }
+        return files;
+    }
+    std::vector<std::string> AllFiles() const {
+        std::vector<std::string> names;
+        for (const PictureFile& picture : kPictures) {
+            names.push_back(picture.name);
+        }
+        return Files(names);
+    }
 
     void Save(const std::string& name, const std::vector<uint32_t>& texels, int width, int height) {
         std::string error;
@@ -131,6 +153,7 @@ TEST_F(PicturePrefetchTest, TakesTheLevelsTheLoaderWouldMakeAndTheDecodersErrors
         std::ofstream(corrupt, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     PicturePrefetch prefetch(2);
+    prefetch.Expect(Files({"a.png", "b.png", "c.png", "d.png", "e.png", "f.png"}));
     PreparedPicture picture;
     // Nothing is made for the first picture asked for; the rest are made then.
     EXPECT_FALSE(prefetch.Take(dir.File("a.png"), Bytes(dir.File("a.png")), kSpriteRequest, &picture));
@@ -155,6 +178,7 @@ TEST_F(PicturePrefetchTest, TakesTheLevelsTheLoaderWouldMakeAndTheDecodersErrors
 
 TEST_F(PicturePrefetchTest, OtherBytesOrOtherTexelsAreLeftToTheLoader) {
     PicturePrefetch prefetch(2);
+    prefetch.Expect(Files({"a.png", "b.png", "d.png", "e.png"}));
     PreparedPicture picture;
     EXPECT_FALSE(prefetch.Take(dir.File("a.png"), Bytes(dir.File("a.png")), kSpriteRequest, &picture));
     prefetch.WaitUntilIdle();
@@ -169,6 +193,71 @@ TEST_F(PicturePrefetchTest, OtherBytesOrOtherTexelsAreLeftToTheLoader) {
     EXPECT_FALSE(prefetch.Take(dir.File("e.png"), Bytes(dir.File("e.png")), keyed, &picture));
 }
 
+// Only the listed files are read, in the list's order, at most kMaxAhead
+// ahead of the loader; a name the loader asks for drops what was made for
+// the names it passed; a name off the list changes nothing; the end drops
+// the rest.
+TEST_F(PicturePrefetchTest, ReadsOnlyTheListAFewAheadOfTheLoaderAndDropsWhatItPasses) {
+    const size_t ahead = PicturePrefetch::kMaxAhead;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < ahead + 4; ++i) {
+        names.push_back("list" + std::to_string(10 + i) + ".png");
+        Save(names.back(), Texels(4, 4, uint32_t(i)), 4, 4);
+    }
+    Save("extra.png", Texels(64, 64, 99), 64, 64);  // in the folder, not on the list
+    PicturePrefetch prefetch(3);
+    prefetch.Expect(Files(names));
+    PreparedPicture picture;
+    // Nothing is read before the list's first load.
+    EXPECT_TRUE(prefetch.FilesRead().empty());
+    EXPECT_EQ(0u, prefetch.Held());
+
+    EXPECT_FALSE(prefetch.Take(dir.File(names[0]), Bytes(dir.File(names[0])), kSpriteRequest, &picture));
+    prefetch.WaitUntilIdle();
+    std::vector<std::string> read = prefetch.FilesRead();
+    std::sort(read.begin(), read.end());  // the workers begin them in any order
+    EXPECT_EQ(Files(std::vector<std::string>(names.begin() + 1, names.begin() + 1 + ahead)), read);
+    EXPECT_EQ(ahead, prefetch.Held());
+
+    // A name off the list: nothing is made for it, nothing is dropped.
+    EXPECT_FALSE(prefetch.Take(dir.File("extra.png"), Bytes(dir.File("extra.png")), kSpriteRequest, &picture));
+    EXPECT_EQ(ahead, prefetch.Held());
+
+    // The loader skips names 1 to 3: they go, and the rest of the list comes in.
+    ASSERT_TRUE(prefetch.Take(dir.File(names[4]), Bytes(dir.File(names[4])), kSpriteRequest, &picture));
+    prefetch.WaitUntilIdle();
+    EXPECT_EQ(names.size() - 5, prefetch.Held());
+    EXPECT_EQ(names.size() - 1, prefetch.FilesRead().size());
+
+    prefetch.End();
+    EXPECT_EQ(0u, prefetch.Held());
+    EXPECT_FALSE(prefetch.Take(dir.File(names[5]), Bytes(dir.File(names[5])), kSpriteRequest, &picture));
+    read = prefetch.FilesRead();
+    EXPECT_EQ(read.end(), std::find(read.begin(), read.end(), dir.File("extra.png")));
+    EXPECT_EQ(read.end(), std::find(read.begin(), read.end(), dir.File(names[0])));
+}
+
+// A worker that runs out of memory leaves its picture to the loader; the
+// other pictures are made as before.
+TEST_F(PicturePrefetchTest, AWorkersFailureLeavesThePictureToTheLoader) {
+    const std::string failing = dir.File("b.png");
+    PicturePrefetch prefetch(2, [&](const std::string& name, const TextureRequest& request,
+                                    std::vector<uint8_t>* bytes, PreparedPicture* picture) {
+        if (name == failing) {
+            throw std::bad_alloc();
+        }
+        platform::graphics::PreparePicture(name, request, bytes, picture);
+    });
+    prefetch.Expect(Files({"a.png", "b.png", "c.png"}));
+    PreparedPicture picture;
+    EXPECT_FALSE(prefetch.Take(dir.File("a.png"), Bytes(dir.File("a.png")), kSpriteRequest, &picture));
+    prefetch.WaitUntilIdle();
+    EXPECT_FALSE(prefetch.Take(failing, Bytes(failing), kSpriteRequest, &picture));
+    const std::vector<uint8_t> bytes = Bytes(dir.File("c.png"));
+    ASSERT_TRUE(prefetch.Take(dir.File("c.png"), bytes, kSpriteRequest, &picture));
+    EXPECT_TRUE(OwnLevels(bytes, kSpriteRequest) == picture.texels);
+}
+
 TEST_F(PicturePrefetchTest, FolderGivesTheSameTexturesWithAndWithoutWorkers) {
     PicturePrefetch::Shared().SetEnabled(false);
     std::vector<std::vector<uint32_t>> alone;
@@ -176,11 +265,13 @@ TEST_F(PicturePrefetchTest, FolderGivesTheSameTexturesWithAndWithoutWorkers) {
         alone.push_back(Loaded(file.name));
     }
     PicturePrefetch::Shared().SetEnabled(true);
+    PicturePrefetch::Shared().Expect(AllFiles());
     // Some made by the workers, some left to the loader as it asks for them.
     for (size_t i = 0; i < std::size(kPictures); ++i) {
         EXPECT_TRUE(alone[i] == Loaded(kPictures[i].name)) << kPictures[i].name;
     }
     // All made by the workers.
+    PicturePrefetch::Shared().Expect(AllFiles());
     Loaded("a.png");
     PicturePrefetch::Shared().WaitUntilIdle();
     for (size_t i = 1; i < std::size(kPictures); ++i) {
@@ -189,6 +280,7 @@ TEST_F(PicturePrefetchTest, FolderGivesTheSameTexturesWithAndWithoutWorkers) {
 }
 
 TEST_F(PicturePrefetchTest, FileRewrittenWhileTheWorkersRunGivesItsNewTexels) {
+    PicturePrefetch::Shared().Expect(AllFiles());
     Loaded("a.png");  // the workers start on the rest of the folder
     // Whether a worker read the old file, a half-written one or the new one,
     // the texture is the new picture's.
