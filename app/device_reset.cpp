@@ -27,20 +27,32 @@ void ReloadFont(cFont* font, IDirect3DDevice9* device, const char* fileName) {
     }
 }
 
+// The reset itself, without a log line.
+HRESULT Reset() {
+    // The creation's parameters: the reset keeps presenting into a rectangle
+    // of the window, which needs the copy swap effect.
+    D3DPRESENT_PARAMETERS parameters = PresentationParameters(g_dx->window, g_dx->windowed);
+    return g_dx->device->Reset(&parameters);
+}
+
+// The reset's log line: its failure through CheckHR, or its success.
+bool LogReset(HRESULT result) {
+    if (!CheckHR(result, "Reset Device")) {
+        return false;
+    }
+    g_log << "* Device reseted" << std::endl;
+    return true;
+}
+
 }  // namespace
 
 bool ResetDevice() {
     if (!g_dx || !g_dx->device) {
         return false;
     }
-    // The creation's parameters: the reset keeps presenting into a rectangle
-    // of the window, which needs the copy swap effect.
-    D3DPRESENT_PARAMETERS parameters = PresentationParameters(g_dx->window, g_dx->windowed);
-    if (!CheckHR(g_dx->device->Reset(&parameters), "Reset Device")) {
-        return false;
-    }
-    g_log << "* Device reseted" << std::endl;
-    return true;
+    const HRESULT result = Reset();
+    g_dx->resetFailure = result;
+    return LogReset(result);
 }
 
 bool CheckDevice() {
@@ -57,15 +69,25 @@ bool CheckDevice() {
         return true;
     }
 
-    g_log << "* Device ready to reset" << std::endl;
     ReleaseFont(g_font12);
     ReleaseFont(g_font14B);
-    const bool reset = ResetDevice();
-    g_dx->InitStates();
+    const HRESULT result = Reset();
+    // A reset that fails as the one before did writes nothing: its lines are
+    // in the log already, and a device that never resets would otherwise
+    // add them at every retry. A success or another failure is logged.
+    const bool repeated = result != D3D_OK && result == g_dx->resetFailure;
+    g_dx->resetFailure = result;
+    if (repeated) {
+        SetFixedStates(device);
+    } else {
+        g_log << "* Device ready to reset" << std::endl;
+        LogReset(result);
+        g_dx->InitStates();
+    }
     ReloadFont(g_font12, device, kFont12File);
     ReloadFont(g_font14B, device, kFont14BFile);
     // A failed reset leaves the device ready to be reset. Nothing may be
     // drawn on it: the loop pauses as for a lost device, and a later idle
     // pass tries again, with the fonts released and loaded once more.
-    return reset;
+    return result == D3D_OK;
 }

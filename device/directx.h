@@ -41,4 +41,7 @@ public:
     IDirect3DDevice9* device = nullptr;
     HWND window = nullptr;
     bool windowed = false;
+    // The result the last reset failed with (D3D_OK after a successful one):
+    // the same failure again is not logged again.
+    HRESULT resetFailure = D3D_OK;
 };

@@ -123,6 +123,47 @@ TEST_F(CheckDeviceTest, FailedResetIsLoggedForbidsRenderingAndIsTriedAgainInTheN
     EXPECT_EQ(g_dx->device->TestCooperativeLevel(), D3D_OK);
 }
 
+// A reset that keeps failing the same way is logged once however often the
+// idle passes retry it, and still forbids rendering each time; another
+// failure, or a success, is logged again, and after a success the first
+// failure is logged anew.
+TEST_F(CheckDeviceTest, ResetFailingTheSameWayAgainAndAgainIsLoggedOnce) {
+    constexpr const char* kFailure = "* Device ready to reset\r\nReset Device INVALIDCALL\r\nInitStates fertig!\r\n";
+    constexpr const char* kSuccess = "* Device ready to reset\r\n* Device reseted\r\nInitStates fertig!\r\n";
+    IDirect3DVertexBuffer9* blocker = nullptr;
+    ASSERT_EQ(g_dx->device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &blocker, nullptr), D3D_OK);
+    platform::SetDeviceLost(g_dx->device, true);
+    platform::SetDeviceLost(g_dx->device, false);
+    for (int pass = 0; pass < 50; ++pass) {
+        EXPECT_FALSE(CheckDevice()) << "pass " << pass;
+    }
+    EXPECT_EQ(NewLines(), kFailure);
+    // The states and the fonts are restored at every retry all the same.
+    DWORD value = 0;
+    g_dx->device->GetRenderState(D3DRS_CULLMODE, &value);
+    EXPECT_EQ(value, static_cast<DWORD>(D3DCULL_NONE));
+    EXPECT_NE(g_font12->m_pTexture, nullptr);
+
+    // A failure other than the last one is logged.
+    g_dx->resetFailure = D3DERR_DRIVERINTERNALERROR;
+    EXPECT_FALSE(CheckDevice());
+    EXPECT_FALSE(CheckDevice());
+    EXPECT_EQ(NewLines(), std::string(kFailure) + kFailure);
+
+    blocker->Release();
+    EXPECT_TRUE(CheckDevice());
+    EXPECT_EQ(NewLines(), std::string(kFailure) + kFailure + kSuccess);
+
+    // Lost and failing again after the success: logged again, once.
+    ASSERT_EQ(g_dx->device->CreateVertexBuffer(64, 0, 0, D3DPOOL_DEFAULT, &blocker, nullptr), D3D_OK);
+    platform::SetDeviceLost(g_dx->device, true);
+    platform::SetDeviceLost(g_dx->device, false);
+    EXPECT_FALSE(CheckDevice());
+    EXPECT_FALSE(CheckDevice());
+    EXPECT_EQ(NewLines(), std::string(kFailure) + kFailure + kSuccess + kFailure);
+    blocker->Release();
+}
+
 TEST_F(CheckDeviceTest, ResetUsesTheWindowedBackBufferOfTheProgram) {
     platform::SetDeviceLost(g_dx->device, true);
     platform::SetDeviceLost(g_dx->device, false);
