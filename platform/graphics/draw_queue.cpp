@@ -39,9 +39,15 @@ size_t DrawQueue::StateIndex(const RasterState& state) {
     return m_States.size() - 1;
 }
 
-void DrawQueue::Add(const QueuedDraw& draw) {
+void DrawQueue::Add(const QueuedDraw& draw, const RasterState* state) {
     if (draw.top >= draw.bottom) {
         return;
+    }
+    QueuedDraw kept = draw;
+    if (state) {
+        // Stored only with a draw that is kept: the states never outnumber
+        // the draws.
+        kept.state = StateIndex(*state);
     }
     if (m_Draws.empty()) {
         m_Top = draw.top;
@@ -49,7 +55,7 @@ void DrawQueue::Add(const QueuedDraw& draw) {
     }
     m_Top = std::min(m_Top, draw.top);
     m_Bottom = std::max(m_Bottom, draw.bottom);
-    m_Draws.push_back(draw);
+    m_Draws.push_back(kept);
 }
 
 void DrawQueue::Primitive(Kind kind, const RasterVertex* const* corners, int count, const RasterState& state,
@@ -76,8 +82,7 @@ void DrawQueue::Primitive(Kind kind, const RasterVertex* const* corners, int cou
     }
     draw.top = int(std::clamp(std::floor(minY) - 1.0, clipTop, clipBottom));
     draw.bottom = int(std::clamp(std::floor(maxY) + 2.0, clipTop, clipBottom));
-    draw.state = StateIndex(state);
-    Add(draw);
+    Add(draw, &state);
 }
 
 void DrawQueue::Triangle(const RasterVertex& v0, const RasterVertex& v1, const RasterVertex& v2,
@@ -108,7 +113,7 @@ void DrawQueue::Fill(int left, int top, int right, int bottom, bool fillColor, u
     draw.fillDepth = fillDepth && m_Target.depth;
     draw.color = color;
     draw.depth = depth;
-    Add(draw);
+    Add(draw, nullptr);
 }
 
 void DrawQueue::DrawInBand(const QueuedDraw& draw, int bandTop, int bandBottom) {

@@ -42,6 +42,9 @@ public:
     // Forgets what is queued (the target is about to go).
     void Discard();
     bool Empty() const { return m_Draws.empty(); }
+    // What is kept now: draws, and the states they refer to.
+    size_t QueuedDraws() const { return m_Draws.size(); }
+    size_t QueuedStates() const { return m_States.size(); }
 
 private:
     enum class Kind {
@@ -70,7 +73,8 @@ private:
     void Primitive(Kind kind, const RasterVertex* const* corners, int count, const RasterState& state,
                    const RenderTarget& target);
     size_t StateIndex(const RasterState& state);
-    void Add(const QueuedDraw& draw);
+    // Keeps the draw (with its state, for a primitive) unless it reaches no row.
+    void Add(const QueuedDraw& draw, const RasterState* state);
     void DrawInBand(const QueuedDraw& draw, int bandTop, int bandBottom);
 
     RenderTarget m_Target;

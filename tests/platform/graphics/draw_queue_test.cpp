@@ -167,6 +167,70 @@ TEST(DrawQueue, AFullQueueIsDrawnInPartsWithTheirStates) {
     EXPECT_EQ(atOnce.color, banded.color);
 }
 
+// One triangle around pixel i's centre, covering only that pixel.
+void OnePixel(DrawQueue& queue, size_t i, const RasterState& state, const RenderTarget& target) {
+    const float x = float(i % kWidth) - 0.25f;
+    const float y = float(i / kWidth % kHeight) - 0.25f;
+    const RasterVertex a{x, y, 0.0f, 255.0f, 255.0f, 255.0f, 255.0f, 0.0f, 0.0f};
+    RasterVertex b = a;
+    RasterVertex c = a;
+    b.x += 1.0f;
+    c.y += 1.0f;
+    queue.Triangle(a, b, c, state, target);
+}
+
+// The queue keeps exactly kMaxQueuedDraws draws and nothing is drawn yet;
+// the next draw draws them and is the only one kept then.
+TEST(DrawQueue, KeepsAtMostTheCapOfDrawsBeforeItDrawsAPart) {
+    Buffers buffers;
+    DrawQueue queue;
+    RasterState state;
+    state.clipRight = kWidth;
+    state.clipBottom = kHeight;
+    for (size_t i = 0; i < DrawQueue::kMaxQueuedDraws; ++i) {
+        OnePixel(queue, i, state, buffers.Target());
+    }
+    EXPECT_EQ(DrawQueue::kMaxQueuedDraws, queue.QueuedDraws());
+    EXPECT_EQ(0xFF102030u, buffers.color[0]);  // kept, not drawn
+    OnePixel(queue, DrawQueue::kMaxQueuedDraws, state, buffers.Target());
+    EXPECT_EQ(1u, queue.QueuedDraws());
+    EXPECT_EQ(1u, queue.QueuedStates());
+    EXPECT_EQ(0xFFFFFFFFu, buffers.color[0]);
+    queue.Flush();
+    EXPECT_EQ(0u, queue.QueuedDraws());
+}
+
+// Draws that reach no row of the target (below it, above it, or a fill of
+// no rows) are not kept, and neither are their states, however many come
+// with states of their own; the states never outnumber the draws.
+TEST(DrawQueue, StatesOfDrawsThatAreNotKeptAreNotKept) {
+    Buffers buffers;
+    DrawQueue queue;
+    RasterState states[2];
+    for (int i = 0; i < 2; ++i) {
+        states[i].clipRight = kWidth;
+        states[i].clipBottom = kHeight;
+        states[i].clipLeft = i;
+    }
+    const RasterVertex below{10.0f, float(kHeight) + 50.0f, 0.0f, 255.0f, 0.0f, 0.0f, 255.0f, 0.0f, 0.0f};
+    RasterVertex above = below;
+    above.y = -50.0f;
+    const size_t count = DrawQueue::kMaxQueuedDraws * 2;
+    for (size_t i = 0; i < count; ++i) {
+        const RasterVertex& corner = i % 3 ? below : above;
+        RasterVertex b = corner;
+        b.x += 5.0f;
+        queue.Triangle(corner, b, corner, states[i % 2], buffers.Target());
+        queue.Fill(0, 10, kWidth, 10, true, 0xFF00FF00u, false, 0, buffers.Target());
+        if (i % 1000 == 0) {
+            OnePixel(queue, i / 1000, states[i / 1000 % 2], buffers.Target());
+        }
+        ASSERT_LE(queue.QueuedStates(), queue.QueuedDraws()) << i;
+    }
+    EXPECT_EQ(count / 1000 + 1, queue.QueuedDraws());
+    EXPECT_EQ(queue.QueuedDraws(), queue.QueuedStates());
+}
+
 // A 16 x 16 texture of one colour.
 IDirect3DTexture9* OneColor(IDirect3DDevice9* device, uint32_t color) {
     return MakeTexture(device, 16, 16, std::vector<uint32_t>(16 * 16, color));
