@@ -125,9 +125,9 @@ private:
     bool m_Stopping = false;
     int m_Working = 0;  // jobs being made
     bool m_HasRequest = false;
-    TextureRequest m_Request;                  // the first request of the list's loads
-    std::deque<std::string> m_Names;           // names on the list no worker has been given
-    std::deque<std::shared_ptr<Job>> m_Jobs;   // given to the workers, not taken, in the list's order
+    TextureRequest m_Request;                 // the first request of the list's loads
+    std::deque<std::string> m_Names;          // names on the list no worker has been given
+    std::deque<std::shared_ptr<Job>> m_Jobs;  // given to the workers, not taken, in the list's order
     std::vector<std::vector<uint32_t>> m_Spare;
     std::vector<std::string> m_Read;
     std::vector<std::thread> m_Workers;

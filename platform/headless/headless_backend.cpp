@@ -7,6 +7,8 @@
 #include "platform/headless/headless_backend.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr int64_t kCounterStart = kVirtualFrequency;  // one second in
 constexpr int64_t kTicksPerMillisecond = kVirtualFrequency / 1000;
+// A loading screen that never pauses does not hold the loading longer.
+constexpr std::chrono::seconds kLongestLoadingHold{60};
 
 class HeadlessBackend : public IBackend {
 public:
@@ -37,9 +41,13 @@ public:
         m_Open = true;
         m_Minimised = false;
         m_Cursor = POINT{0, 0};
+        // A script may hold the loading for some pauses of its screen.
+        if (m_Next < m_Script.commands.size() && m_Script.commands[m_Next].op == ScriptOp::Loading) {
+            m_LoadingPauses = m_Script.commands[m_Next++].number;
+        }
         // A script that begins by counting pictures runs from the first
         // picture on, while the program may still be loading.
-        if (!m_Script.commands.empty() && m_Script.commands[0].op == ScriptOp::Presented) {
+        if (m_Next < m_Script.commands.size() && m_Script.commands[m_Next].op == ScriptOp::Presented) {
             Execute(m_Script.commands[m_Next++]);
         }
         return true;
@@ -78,8 +86,30 @@ public:
         m_Pending.push_back(quit);
     }
 
+    // The first thread the program starts is its loading screen's: the
+    // program's loading waits here until that screen has paused after its
+    // pictures as often as the script's loading command says, whether they
+    // were presented or found the device lost. The end of loading is then the
+    // script's choice, not the machine's speed. A screen that never pauses
+    // (no device to draw on) lets the loading go on after a while.
+    void OnThreadStarted() override {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_LoadingPauses == 0) {
+            return;
+        }
+        m_HeldPauses = 0;
+        m_HoldingLoading = true;
+        m_Changed.wait_for(lock, kLongestLoadingHold, [&] { return m_HeldPauses >= m_LoadingPauses; });
+        m_HoldingLoading = false;
+        m_LoadingPauses = 0;
+    }
+
     void OnSleep(DWORD milliseconds) override {
         std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_HoldingLoading) {
+            ++m_HeldPauses;
+            m_Changed.notify_all();
+        }
         m_Counter += static_cast<int64_t>(milliseconds) * kTicksPerMillisecond;
         if (m_Started && m_Minimised) {
             Pass();
@@ -272,6 +302,8 @@ private:
                     m_PresentedTarget = command.number;
                 }
                 break;
+            case ScriptOp::Loading:
+                break;  // taken when the window opens
             case ScriptOp::Quit: {
                 InputEvent quit = Input(InputKind::Quit);
                 quit.exitCode = static_cast<int>(command.number);
@@ -303,6 +335,10 @@ private:
     }
 
     std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    int64_t m_LoadingPauses = 0;  // a loading command's pauses, until it is held
+    int64_t m_HeldPauses = 0;     // pauses of the loading screen while it is held
+    bool m_HoldingLoading = false;
     Script m_Script;
     size_t m_Next = 0;
     DWORD m_Refusal = ERROR_SUCCESS;

@@ -101,6 +101,7 @@ constexpr KeyName kKeyNames[] = {
 constexpr int kMaxCoordinate = 32767;
 constexpr int kMaxClientSide = 16384;
 constexpr int64_t kMaxPasses = 1000000000;
+constexpr int64_t kMaxLoadingPauses = 1000;
 
 std::string Upper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -200,6 +201,7 @@ constexpr CommandName kCommands[] = {
     {"quit", ScriptOp::Quit, -1},
     {"resize", ScriptOp::Resize, 2},
     {"presented", ScriptOp::Presented, 1},
+    {"loading", ScriptOp::Loading, 1},
 };
 
 // Fills the command's arguments from the words after its name.
@@ -252,6 +254,13 @@ bool ParseArguments(const std::vector<std::string>& args, ScriptCommand* command
         case ScriptOp::Presented:
             if (!ParseInteger(args[0], &command->number) || command->number < 1 || command->number > kMaxPasses) {
                 *reason = "presented needs a number of pictures from 1 to 1000000000";
+                return false;
+            }
+            return true;
+        case ScriptOp::Loading:
+            if (!ParseInteger(args[0], &command->number) || command->number < 1 ||
+                command->number > kMaxLoadingPauses) {
+                *reason = "loading needs a number of pauses from 1 to 1000";
                 return false;
             }
             return true;
@@ -319,6 +328,10 @@ bool ParseLine(const std::string& rawLine, int line, Script* script, std::string
     std::string reason;
     if (!ParseArguments(args, &command, &reason)) {
         return Fail(line, reason, error);
+    }
+    // The loading is over before any other command could run.
+    if (command.op == ScriptOp::Loading && !script->commands.empty()) {
+        return Fail(line, "loading must be the first command", error);
     }
     script->commands.push_back(command);
     return true;

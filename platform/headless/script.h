@@ -29,6 +29,7 @@ enum class ScriptOp {
     Quit,        // quit [CODE]
     Resize,      // resize W H: the client area's new size
     Presented,   // presented N: until N pictures were presented in all
+    Loading,     // loading N: the loading lasts until its screen paused N times
 };
 
 struct ScriptCommand {

@@ -72,6 +72,10 @@ public:
     // of a loop that sleeps instead of rendering, and move its virtual
     // counter by the time slept.
     virtual void OnSleep(DWORD /*milliseconds*/) {}
+    // Called by CreateThread in the thread that started a new one, once the
+    // new one runs: lets the headless backend hold the starting thread (the
+    // program's loading) until its script lets it go on.
+    virtual void OnThreadStarted() {}
     // Sleep's wait itself. Blocks the calling thread (system.cpp); the
     // browser's backend hands the page back to the browser for that long.
     virtual void Pause(DWORD milliseconds);

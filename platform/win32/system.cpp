@@ -127,23 +127,27 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES /*lpThreadAttributes*/, SIZE_T 
         return nullptr;
     }
     auto object = std::make_shared<ThreadObject>();
-    // The handle is registered before the thread starts, so that it can be
-    // waited for at once.
-    Handles& handles = TheHandles();
-    std::lock_guard<std::mutex> lock(handles.mutex);
-    try {
-        object->thread = std::thread(RunThread, object, lpStartAddress, lpParameter);
-    } catch (const std::system_error&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+    HANDLE handle = nullptr;
+    {
+        // The handle is registered before the thread starts, so that it can
+        // be waited for at once.
+        Handles& handles = TheHandles();
+        std::lock_guard<std::mutex> lock(handles.mutex);
+        try {
+            object->thread = std::thread(RunThread, object, lpStartAddress, lpParameter);
+        } catch (const std::system_error&) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        handle = reinterpret_cast<HANDLE>(handles.nextHandle);
+        handles.nextHandle += kThreadHandleStep;
+        handles.threads[handle] = object;
+        if (lpThreadId) {
+            *lpThreadId = handles.nextThreadId;
+        }
+        ++handles.nextThreadId;
     }
-    HANDLE handle = reinterpret_cast<HANDLE>(handles.nextHandle);
-    handles.nextHandle += kThreadHandleStep;
-    handles.threads[handle] = object;
-    if (lpThreadId) {
-        *lpThreadId = handles.nextThreadId;
-    }
-    ++handles.nextThreadId;
+    CurrentBackend().OnThreadStarted();
     return handle;
 }
 

@@ -89,10 +89,13 @@ TEST(HostileEnvironment, MinimisedWhileLoadingTheDeviceIsResetAfterwards) {
     const SandboxRun steadyRun = steady.Run("rate 10\nwait 3\nscreenshot start.png\n" + Click(scenes::kEnd));
     ExpectEndedCleanly(steady, steadyRun, true);
 
-    // Minimised at the loading screen's first picture, restored later.
+    // Minimised at the loading screen's first picture, restored later; the
+    // loading lasts until its screen's second picture, however fast the
+    // world is built, so that picture finds the device lost.
     Sandbox sandbox;
-    const SandboxRun run = sandbox.Run("presented 1\nminimise\nwait 5\nrestore\nwait 3\nscreenshot start.png\n" +
-                                       Click(scenes::kEnd) + "wait 5\n");
+    const SandboxRun run =
+        sandbox.Run("loading 2\npresented 1\nminimise\nwait 5\nrestore\nwait 3\nscreenshot start.png\n" +
+                    Click(scenes::kEnd) + "wait 5\n");
     ExpectEndedCleanly(sandbox, run, true);
     EXPECT_EQ(1, LinesStartingWith(run.log, "BYTES GESAMT: "));
     // The loading screen's pictures found the device lost.

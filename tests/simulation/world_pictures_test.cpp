@@ -26,7 +26,7 @@ constexpr const char* kLoadedLine = "*Frame geladen: Datei ";
 
 struct Construction {
     std::vector<std::string> log;
-    std::vector<std::string> read;  // by the workers
+    std::vector<std::string> read;   // by the workers
     std::vector<std::string> named;  // the world's list of frame files
     size_t held = 0;                 // made ahead and not taken at the end
     int32_t bytes = 0;

@@ -7,9 +7,9 @@
 // the same with and without the workers.
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -241,8 +241,8 @@ TEST_F(PicturePrefetchTest, ReadsOnlyTheListAFewAheadOfTheLoaderAndDropsWhatItPa
 // other pictures are made as before.
 TEST_F(PicturePrefetchTest, AWorkersFailureLeavesThePictureToTheLoader) {
     const std::string failing = dir.File("b.png");
-    PicturePrefetch prefetch(2, [&](const std::string& name, const TextureRequest& request,
-                                    std::vector<uint8_t>* bytes, PreparedPicture* picture) {
+    PicturePrefetch prefetch(2, [&](const std::string& name, const TextureRequest& request, std::vector<uint8_t>* bytes,
+                                    PreparedPicture* picture) {
         if (name == failing) {
             throw std::bad_alloc();
         }

@@ -3,6 +3,7 @@
 // screen), and its messages wait in the queue.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,45 @@ TEST_F(HeadlessWindowTest, PresentedLaterInTheScriptWaitsForTheCount) {
     ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
     EXPECT_EQ(MAKELPARAM(7, 7), message.lParam);
     (void)window;
+}
+
+// The loading screen's thread: counts its pictures' pauses until told to end.
+std::atomic<int> g_pauses{0};
+std::atomic<bool> g_stop{false};
+
+DWORD WINAPI PausingScreen(LPVOID) {
+    while (!g_stop) {
+        ++g_pauses;
+        Sleep(1);
+    }
+    return 0;
+}
+
+DWORD WINAPI Quiet(LPVOID) {
+    return 0;
+}
+
+// With loading N first, the thread that starts the loading screen's thread
+// goes on only once that screen has paused N times; a later thread, which
+// never pauses, is not held (it would be for a minute), and without the
+// command nothing is.
+TEST_F(HeadlessWindowTest, LoadingHoldsTheStarterUntilTheScreenPausedAsOftenAsTheScriptSays) {
+    for (const int pauses : {0, 1, 3, 40}) {
+        Open(pauses > 0 ? "loading " + std::to_string(pauses) + "\n" : std::string("wait 1\n"));
+        g_pauses = 0;
+        g_stop = false;
+        HANDLE screen = CreateThread(nullptr, 0, pauses > 0 ? PausingScreen : Quiet, nullptr, 0, nullptr);
+        ASSERT_NE(nullptr, screen);
+        EXPECT_GE(g_pauses, pauses);
+        g_stop = true;
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(screen, INFINITE));
+        CloseHandle(screen);
+        HANDLE next = CreateThread(nullptr, 0, Quiet, nullptr, 0, nullptr);
+        ASSERT_NE(nullptr, next);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(next, INFINITE));
+        CloseHandle(next);
+        platform::ResetWindowLayer();
+    }
 }
 
 TEST(ScriptParser, PresentedCountsFromOne) {

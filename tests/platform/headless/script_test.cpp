@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait 1\r\nrate 17",
                   "line 2: rate needs a pass rate that divides 720720000 (for example 30, 50, 60, 75, 100, 120)"},
         BadScript{"screenshot   # no name", "line 1: screenshot needs a file name"},
-        BadScript{"quit 1 2", "line 1: quit takes at most one exit code"}));
+        BadScript{"quit 1 2", "line 1: quit takes at most one exit code"},
+        BadScript{"loading 0", "line 1: loading needs a number of pauses from 1 to 1000"},
+        BadScript{"loading 1001", "line 1: loading needs a number of pauses from 1 to 1000"},
+        BadScript{"presented 1\nloading 2", "line 2: loading must be the first command"}));
 
 TEST(ScriptParser, ReadsEveryCommand) {
     platform::headless::Script script;
