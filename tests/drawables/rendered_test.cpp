@@ -151,6 +151,36 @@ TEST_F(RenderedSprite, PictureAlphaBlendsOverTheBackground) {
 
 // A picture whose sides are no powers of two is stretched into its texture
 // with a linear filter.
+// Textures load without a colour key: opaque black texels stay opaque black
+// in the texture and on the screen, where a key of black would let the
+// background through.
+TEST_F(RenderedSprite, OpaqueBlackTexelsStayOpaque) {
+    ASSERT_NE(m_Device.Get(), nullptr);
+    // 16 x 16: the left half opaque black, the right half white.
+    std::vector<uint32_t> pixels(16 * 16, kWhite);
+    for (int y = 0; y < 16; ++y) {
+        std::fill_n(pixels.begin() + y * 16, 8, kBlack);
+    }
+    WritePng(m_Dir.File("Schwarz00.png"), 16, 16, pixels);
+    cObject2D sprite(m_Dir.File("Schwarz"), m_Device.Get(), &m_Bytes, 0);
+    ASSERT_EQ(sprite.m_Frames.size(), 1u);
+    IDirect3DTexture9* texture = sprite.m_Frames[0]->m_pTexture;
+    ASSERT_NE(texture, nullptr);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const uint32_t* row = static_cast<const uint32_t*>(locked.pBits) + 8 * locked.Pitch / 4;
+    const uint32_t black = row[2];
+    const uint32_t white = row[13];
+    texture->UnlockRect(0);
+    EXPECT_EQ(black, kBlack);
+    EXPECT_EQ(white, kWhite);
+
+    sprite.SetPosition(100.0f, 50.0f, 0.0f);
+    DrawOne(&m_Device, &sprite, kRed);
+    EXPECT_PIXEL(m_Device, 102, 58, kBlack, 8);
+    EXPECT_PIXEL(m_Device, 112, 58, kWhite, 8);
+}
+
 TEST_F(RenderedSprite, TexturesAreStretchedWithALinearFilter) {
     ASSERT_NE(m_Device.Get(), nullptr);
     const std::string file = m_Dir.File("Streifen00.png");

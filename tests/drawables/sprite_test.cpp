@@ -53,6 +53,8 @@ struct FrameCase {
     int expectedFrames;
 };
 
+// A sprite takes at most 100 frames (numbers 00 to 99): a file numbered 100
+// is not taken, not logged and not counted.
 TEST_F(SpriteTest, FindsNumberedFramesOfItsKind) {
     const FrameCase cases[] = {
         {"two frames", 0, 2, 0, 2},
@@ -60,16 +62,21 @@ TEST_F(SpriteTest, FindsNumberedFramesOfItsKind) {
         {"kind 1 reads .jpg only", 1, 3, 1, 1},
         {"any other kind reads .png", 7, 1, 2, 1},
         {"all hundred frame numbers", 0, 100, 0, 100},
+        {"a hundred and first file", 0, 101, 0, 100},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string base = Base(std::string("Case") + std::to_string(&c - cases));
-        int32_t pngBytes = WritePngFrames(base, c.pngFrames);
-        int32_t jpgBytes = 0;
+        std::vector<int32_t> pngLengths;
+        for (int i = 0; i < c.pngFrames; ++i) {
+            pngLengths.push_back(static_cast<int32_t>(WritePng(FrameName(base, i, ".png"), 4, 2, 0xFF102030 + i).size()));
+        }
+        std::vector<int32_t> jpgLengths;
         for (int i = 0; i < c.jpgFrames; ++i) {
-            jpgBytes += static_cast<int32_t>(WriteSmallJpeg(FrameName(base, i, ".jpg")).size());
+            jpgLengths.push_back(static_cast<int32_t>(WriteSmallJpeg(FrameName(base, i, ".jpg")).size()));
         }
         const char* extension = c.kind == 1 ? ".jpg" : ".png";
+        const std::vector<int32_t>& lengths = c.kind == 1 ? jpgLengths : pngLengths;
 
         LogCapture log;
         m_Bytes = 0;
@@ -77,16 +84,19 @@ TEST_F(SpriteTest, FindsNumberedFramesOfItsKind) {
         EXPECT_EQ(sprite->m_FrameCount, c.expectedFrames);
         ASSERT_EQ(sprite->m_Frames.size(), static_cast<size_t>(c.expectedFrames));
         std::vector<std::string> expectedLog;
+        int32_t expectedBytes = 0;
         for (int i = 0; i < c.expectedFrames; ++i) {
             const std::string fileName = FrameName(base, i, extension);
             expectedLog.push_back("*Frame geladen: Datei " + fileName);
+            expectedBytes += lengths[static_cast<size_t>(i)];
             EXPECT_EQ(sprite->m_Frames[i]->GetFileName(), fileName);
             EXPECT_NE(sprite->m_Frames[i]->m_pTexture, nullptr);
         }
         EXPECT_EQ(log.Lines(), expectedLog);
-        EXPECT_EQ(m_Bytes, c.kind == 1 ? jpgBytes : pngBytes);
+        EXPECT_EQ(m_Bytes, expectedBytes);
         EXPECT_EQ(sprite->m_CurrentFrame, 0);
         EXPECT_NE(sprite->m_pVertexBuffer, nullptr);
+        EXPECT_EQ(SpriteFrameFiles(base, c.kind).size(), static_cast<size_t>(c.expectedFrames));
     }
 }
 

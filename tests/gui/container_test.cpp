@@ -3,6 +3,8 @@
 #include "gui/gui.h"
 #include "gui/viewport.h"
 
+#include <climits>
+
 #include "core/globals.h"
 #include "gui/button.h"
 #include "tests/gui/gui_fixture.h"
@@ -181,6 +183,42 @@ TEST_F(AnimationTest, RateAgainstFrameRateSetsTheStep) {
         cObject2D* sprite = AddSprite(viewport, c.frames, c.rate);
         g_frameRate = c.frameRate;
         EXPECT_EQ(Run(viewport, sprite, static_cast<int>(c.shown.size())), c.shown) << c.name;
+    }
+}
+
+// The counter of an object whose frame never changes stops at the largest
+// int instead of overflowing, as it does for a rate whose step the counter
+// cannot reach; a step the counter reaches at its top still advances.
+TEST_F(AnimationTest, CounterStopsAtItsLimit) {
+    struct Case {
+        const char* name;
+        int rate;
+        double frameRate;
+        int frameAfter;
+        int counterAfter;
+    };
+    const Case cases[] = {
+        {"still", 0, 60.0, 0, INT_MAX},
+        {"a step beyond the counter's reach", 1, 1.0e12, 0, INT_MAX},
+        {"a step at the counter's top", 1, double(INT_MAX), 1, 0},
+    };
+    for (const Case& c : cases) {
+        cViewport viewport(m_Device);
+        cObject2D* sprite = AddSprite(viewport, 2, c.rate);
+        sprite->m_AnimationCounter = INT_MAX - 3;
+        g_frameRate = c.frameRate;
+        for (int pass = 0; pass < 3; ++pass) {
+            viewport.RenderAll();
+        }
+        EXPECT_EQ(sprite->m_AnimationCounter, INT_MAX) << c.name;
+        for (int pass = 0; pass < 3; ++pass) {
+            viewport.RenderAll();
+            if (sprite->m_AnimationCounter != INT_MAX) {
+                break;  // advanced: the frame moved on
+            }
+        }
+        EXPECT_EQ(sprite->m_CurrentFrame, c.frameAfter) << c.name;
+        EXPECT_EQ(sprite->m_AnimationCounter, c.counterAfter) << c.name;
     }
 }
 
