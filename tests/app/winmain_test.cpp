@@ -154,8 +154,9 @@ TEST_F(FailingResetTest, RetriesArePacedLikeALostDeviceAndNothingIsDrawnUntilARe
         EXPECT_GE(tries[i].counter - tries[i - 1].counter, kPauseTicks) << "try " << i;
     }
     const std::string log = ReadWholeFile("Log.txt");
-    EXPECT_EQ(CountLines(log, "* Device ready to reset"), kFailedResets + 1);
-    EXPECT_EQ(CountLines(log, "Reset Device INVALIDCALL"), kFailedResets);
+    // The same failure again and again is logged once; the success after it.
+    EXPECT_EQ(CountLines(log, "* Device ready to reset"), 2);
+    EXPECT_EQ(CountLines(log, "Reset Device INVALIDCALL"), 1);
     EXPECT_EQ(CountLines(log, "* Device reseted"), 1);
     EXPECT_EQ(log.find("Present"), std::string::npos) << log;
 
