@@ -802,3 +802,85 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunFrames, ::testing::Values(kSpringMode, kVenti
                          [](const auto& info) { return ModeName(info.param); });
 
 }  // namespace
+
+namespace {
+
+// Reset and the info screen hide every trace, the last stroboscope image and
+// the last trail points included.
+TEST_F(RunTest, ResetAndTheInfoScreenHideEveryTraceUpToTheLast) {
+    for (const int event : {kResetEvent, kInfoEvent}) {
+        ChooseMode(kSpringMode);
+        for (const std::vector<cObject2D*>* trace : {&world->m_TrailA, &world->m_TrailB, &world->m_Ghosts}) {
+            for (cObject2D* point : *trace) {
+                point->m_Visible = true;
+            }
+        }
+        ASSERT_EQ(world->m_Ghosts.size(), 30u);
+        world->OnEvent(event);
+        Pass();
+        for (const std::vector<cObject2D*>* trace : {&world->m_TrailA, &world->m_TrailB, &world->m_Ghosts}) {
+            for (size_t i = 0; i < trace->size(); ++i) {
+                EXPECT_FALSE((*trace)[i]->m_Visible) << "event " << event << ", point " << i;
+            }
+        }
+        if (world->m_InfoShown) {
+            world->OnEvent(kInfoEvent);
+            Pass();
+        }
+    }
+}
+
+// Choosing another mode during a run resets at once, in the pass that sees
+// the radio button; choosing the mode that is on changes nothing.
+TEST_F(RunTest, AModeChangeDuringARunResetsInTheSamePass) {
+    ChooseMode(kSpringMode);
+    world->OnEvent(kStartEvent);
+    Passes(40);
+    ASSERT_TRUE(world->m_Running);
+    const float flownX = world->m_BallA->m_Position.x;
+    ASSERT_GT(flownX, 40.0f);
+
+    ClickWidget(world->m_SpringModeRadioIndex);  // the mode that is on
+    Pass();
+    EXPECT_TRUE(world->m_Running);
+    EXPECT_GT(world->m_BallA->m_Position.x, flownX);
+
+    ClickWidget(world->m_MovementModeRadioIndex);
+    Pass();
+    EXPECT_EQ(world->m_Mode, kMovementMode);
+    EXPECT_FALSE(world->m_Running);
+    EXPECT_EQ(world->m_BallA->m_Position.x, 353.0f);  // over the launcher at mass 2.5
+    EXPECT_EQ(world->m_BallA->m_Position.y, 70.0f);
+    EXPECT_EQ(world->m_BallB->m_Position.x, 20.0f);
+    EXPECT_EQ(world->m_GhostNext + world->m_TrailANext + world->m_TrailBNext, 0);
+}
+
+// In goal-from-movement mode the mass slider scales ball A but leaves it
+// where the reset put it, at either end of the slider.
+TEST_F(RunTest, InGoalFromMovementTheMassRescalesBallAButNeverMovesIt) {
+    ChooseMode(kMovementMode);
+    const D3DXVECTOR3 placed = world->m_BallA->m_Position;
+    for (const float mass : {5.0f, 0.5f, 2.5f}) {
+        SetSlider(world->m_MassSliderIndex, mass);
+        Pass();
+        const float scale = (mass - 1.0f) / 6.0f + 0.5f;
+        EXPECT_FLOAT_EQ(world->m_BallA->m_Scale.x, scale) << mass;
+        EXPECT_EQ(world->m_BallA->m_Position, placed) << mass;
+    }
+}
+
+// The grid check box shows the grid and, unchecked, hides it again.
+TEST_F(RunTest, TheGridCheckBoxShowsAndHidesTheGrid) {
+    ChooseMode(kSpringMode);
+    ASSERT_FALSE(world->m_GridLines.empty());
+    for (const bool shown : {true, false, true, false}) {
+        ClickWidget(world->m_GridCheckIndex);
+        Pass();
+        EXPECT_EQ(world->m_GridShown, shown);
+        for (size_t i = 0; i < world->m_GridLines.size(); ++i) {
+            EXPECT_EQ(world->m_GridLines[i]->m_Visible, shown) << "line " << i;
+        }
+    }
+}
+
+}  // namespace
