@@ -142,6 +142,7 @@ TEST_F(SceneDiagram, GreenShowsTheLaunchAndBlueTheStartSpeedInEveryDirection) {
         {0.2f, 130.0f + launch * std::sin(0.2f), -launch * std::cos(0.2f)},
         {-0.3f, 130.0f + launch * std::sin(-0.3f), -launch * std::cos(-0.3f)},
         {0.0f, -80.0f, -launch},  // moving left
+        {0.0f, 0.0f, -launch},    // straight up from rest (goal from rest at angle 0)
     };
     for (const Case& c : cases) {
         world->m_Halted = true;
