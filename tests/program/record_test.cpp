@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -186,6 +187,32 @@ TEST(Record, ASpringRunGivesItsSetUpRowsAtTheIntervalAndItsHit) {
     ASSERT_EQ(table.end.size(), 3u);
     EXPECT_EQ(table.end[1], "Treffer: die Kugeln haben sich berührt");
     EXPECT_EQ(Number(table.end[2]), table.rows.back()[kTime]);
+}
+
+// The pass rate changes during the run (20, then 5 passes a second): the
+// run's time goes on by the step the physics took in each pass, the pass in
+// which the new rate is first measured included, so ball A's speed from
+// neighbouring rows stays its own.
+TEST(Record, ARowsTimeIsTheStepsThePhysicsTookWhenTheRateChangesMidRun) {
+    ProgramRunner program;
+    const ProgramRun run = program.Run(Rate(10) + Click(kStart) + WaitSeconds(10, 0.4) + "rate 20\n" +
+                                           WaitSeconds(20, 0.5) + "rate 5\n" + WaitSeconds(5, 0.6) + Click(kStop) +
+                                           "wait 1\nquit\n",
+                                       {"--record", "runs.csv"});
+    ASSERT_TRUE(run.finished) << run.output;
+    const std::vector<RunTable> runs = ReadRuns(ReadWholeFile(program.File("runs.csv")));
+    ASSERT_EQ(runs.size(), 1u);
+    const RunTable& table = runs[0];
+    ASSERT_GE(table.rows.size(), 10u);
+    ExpectSpeeds(table, true);
+    // All three rates were run at: rows 0.1, 0.05 and 0.2 s apart.
+    std::vector<double> steps;
+    for (size_t i = 1; i < table.rows.size(); ++i) {
+        steps.push_back(std::round((table.rows[i][kTime] - table.rows[i - 1][kTime]) * 1000.0) / 1000.0);
+    }
+    for (const double step : {0.1, 0.05, 0.2}) {
+        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+    }
 }
 
 // A spring run and a goal-from-rest run, 0.3 s each, halted with Stop.
