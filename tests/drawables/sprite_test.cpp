@@ -69,7 +69,8 @@ TEST_F(SpriteTest, FindsNumberedFramesOfItsKind) {
         const std::string base = Base(std::string("Case") + std::to_string(&c - cases));
         std::vector<int32_t> pngLengths;
         for (int i = 0; i < c.pngFrames; ++i) {
-            pngLengths.push_back(static_cast<int32_t>(WritePng(FrameName(base, i, ".png"), 4, 2, 0xFF102030 + i).size()));
+            pngLengths.push_back(
+                static_cast<int32_t>(WritePng(FrameName(base, i, ".png"), 4, 2, 0xFF102030 + i).size()));
         }
         std::vector<int32_t> jpgLengths;
         for (int i = 0; i < c.jpgFrames; ++i) {
