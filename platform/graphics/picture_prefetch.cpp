@@ -1,9 +1,11 @@
 #include "platform/graphics/picture_prefetch.h"
 
+#include "platform/file.h"
 #include "platform/picture_files.h"
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -107,16 +109,32 @@ void PicturePrefetch::Expect(std::vector<std::string> names) {
     if (!m_Enabled || m_WorkerCount == 0) {
         return;
     }
-    m_Names.assign(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+    m_Names.reserve(names.size());
+    for (size_t place = 0; place < names.size(); ++place) {
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(NativePath(names[place]), error);
+        m_Names.push_back({std::move(names[place]), place, error ? 0 : size});
+    }
+    std::stable_sort(m_Names.begin(), m_Names.end(),
+                     [](const Expected& a, const Expected& b) { return a.size > b.size; });
+}
+
+// With the lock held: the loader asks for the name at this place of the list,
+// so it will not ask for those before it; what is made or waits for them goes.
+void PicturePrefetch::DropBefore(size_t place) {
+    std::erase_if(m_Jobs, [&](const std::shared_ptr<Job>& job) { return job->place < place; });
+    std::erase_if(m_Names, [&](const Expected& expected) { return expected.place < place; });
 }
 
 void PicturePrefetch::End() {
     std::unique_lock<std::mutex> lock(m_Mutex);
     DropLocked();
-    // The workers' own buffers (their decoded pictures) go with them.
-    StopWorkers(&lock);
     m_Spare.clear();
     m_Spare.shrink_to_fit();
+    // The workers stay for the next list, idle; they let go of their decoded
+    // pictures' memory.
+    ++m_Ends;
+    m_Changed.notify_all();
 }
 
 bool PicturePrefetch::Take(const std::string& name, const std::vector<uint8_t>& bytes, const TextureRequest& request,
@@ -133,16 +151,17 @@ bool PicturePrefetch::Take(const std::string& name, const std::vector<uint8_t>& 
     std::shared_ptr<Job> job;
     const auto given =
         std::find_if(m_Jobs.begin(), m_Jobs.end(), [&](const std::shared_ptr<Job>& j) { return j->name == name; });
+    const auto waiting =
+        std::find_if(m_Names.begin(), m_Names.end(), [&](const Expected& expected) { return expected.name == name; });
     if (given != m_Jobs.end()) {
-        // What was made for the names before it is not asked for in order.
         job = *given;
-        m_Jobs.erase(m_Jobs.begin(), given + 1);
-    } else {
-        const auto waiting = std::find(m_Names.begin(), m_Names.end(), name);
-        if (waiting != m_Names.end()) {
-            m_Jobs.clear();
-            m_Names.erase(m_Names.begin(), waiting + 1);
-        }
+        m_Jobs.erase(given);
+        DropBefore(job->place);
+    } else if (waiting != m_Names.end()) {
+        // No worker has it: the caller makes it.
+        const size_t place = waiting->place;
+        m_Names.erase(waiting);
+        DropBefore(place);
     }
     TopUp();
     if (!job || job->state == State::Waiting) {
@@ -174,15 +193,16 @@ void PicturePrefetch::KeepBuffer(std::vector<uint32_t>&& texels) {
     }
 }
 
-// With the lock held: gives the workers the next names of the list, as many
-// as may be ahead of the loader.
+// With the lock held: gives the workers the largest files of the list not
+// given yet, as many as may be held.
 void PicturePrefetch::TopUp() {
     bool added = false;
     while (m_HasRequest && !m_Names.empty() && m_Jobs.size() < kMaxAhead) {
         auto job = std::make_shared<Job>();
-        job->name = std::move(m_Names.front());
+        job->name = std::move(m_Names.front().name);
+        job->place = m_Names.front().place;
         job->request = m_Request;
-        m_Names.pop_front();
+        m_Names.erase(m_Names.begin());
         m_Jobs.push_back(std::move(job));
         added = true;
     }
@@ -221,11 +241,19 @@ std::vector<uint32_t> PicturePrefetch::Buffer() {
 
 void PicturePrefetch::Work() {
     std::unique_lock<std::mutex> lock(m_Mutex);
+    unsigned ends = m_Ends;
     while (true) {
         std::shared_ptr<Job> job;
-        m_Changed.wait(lock, [&] { return m_Stopping || (job = NextWaiting()) != nullptr; });
+        m_Changed.wait(lock, [&] { return m_Stopping || m_Ends != ends || (job = NextWaiting()) != nullptr; });
         if (m_Stopping) {
             return;
+        }
+        if (m_Ends != ends) {
+            ends = m_Ends;
+            lock.unlock();
+            ScratchImage() = codec::DecodedImage();
+            lock.lock();
+            continue;
         }
         Run(job, &lock);
     }

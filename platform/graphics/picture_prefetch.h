@@ -1,8 +1,9 @@
 // Picture files decoded ahead on worker threads. The program names the
 // picture files it is about to load as textures, in the order it will ask
 // for them (Expect); when the first of them is loaded, workers read, decode
-// and make texture levels (for the same request) of the next few names on the
-// list, a bounded number ahead of the loader. Nothing else is read. The loader
+// and make texture levels (for the same request) of the others, the largest
+// files first (they take longest, and the loader meets them later), at most
+// kMaxAhead at a time. Nothing else is read. The loader
 // still loads its pictures one after the other in its own order: it takes what
 // a worker made only for a file whose bytes are the ones it read itself, and
 // for the same request; everything else it decodes as before, so every result,
@@ -53,8 +54,8 @@ void PreparePicture(const std::string& name, const TextureRequest& request, std:
 
 class PicturePrefetch {
 public:
-    // Pictures made or on their way at most, ahead of the loader.
-    static constexpr size_t kMaxAhead = 8;
+    // Pictures made or on their way and not taken, at most.
+    static constexpr size_t kMaxAhead = 64;
 
     // The one the D3DX loaders use.
     static PicturePrefetch& Shared();
@@ -67,8 +68,8 @@ public:
     // The files the loader will ask for next, in its order; replaces an
     // earlier list and drops what was made for it.
     void Expect(std::vector<std::string> names);
-    // Loading is over: what was not taken is dropped, the workers end and
-    // their buffers go.
+    // Loading is over: what was not taken is dropped, and the buffers go,
+    // the idle workers' own included.
     void End();
 
     // What a worker made of the file name for the request, when its bytes
@@ -100,8 +101,16 @@ private:
         Failed
     };
 
+    // A name of the list: its place in the list and its file's size.
+    struct Expected {
+        std::string name;
+        size_t place = 0;
+        uintmax_t size = 0;
+    };
+
     struct Job {
         std::string name;
+        size_t place = 0;
         TextureRequest request;
         State state = State::Waiting;
         std::vector<uint8_t> bytes;
@@ -109,6 +118,7 @@ private:
     };
 
     void DropLocked();
+    void DropBefore(size_t place);
     void StopWorkers(std::unique_lock<std::mutex>* lock);
     void TopUp();
     void Work();
@@ -123,11 +133,12 @@ private:
     std::condition_variable m_Changed;
     bool m_Enabled = true;
     bool m_Stopping = false;
-    int m_Working = 0;  // jobs being made
+    int m_Working = 0;    // jobs being made
+    unsigned m_Ends = 0;  // lists ended: the workers free their memory at each
     bool m_HasRequest = false;
-    TextureRequest m_Request;                 // the first request of the list's loads
-    std::deque<std::string> m_Names;          // names on the list no worker has been given
-    std::deque<std::shared_ptr<Job>> m_Jobs;  // given to the workers, not taken, in the list's order
+    TextureRequest m_Request;                  // the first request of the list's loads
+    std::vector<Expected> m_Names;             // on the list, not given to a worker, largest first
+    std::vector<std::shared_ptr<Job>> m_Jobs;  // given to the workers and not taken
     std::vector<std::vector<uint32_t>> m_Spare;
     std::vector<std::string> m_Read;
     std::vector<std::thread> m_Workers;

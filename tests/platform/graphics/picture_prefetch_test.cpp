@@ -193,8 +193,8 @@ TEST_F(PicturePrefetchTest, OtherBytesOrOtherTexelsAreLeftToTheLoader) {
     EXPECT_FALSE(prefetch.Take(dir.File("e.png"), Bytes(dir.File("e.png")), keyed, &picture));
 }
 
-// Only the listed files are read, in the list's order, at most kMaxAhead
-// ahead of the loader; a name the loader asks for drops what was made for
+// Only the listed files are read, largest first (the list's order for files
+// of one size), at most kMaxAhead at a time; a name the loader asks for drops what was made for
 // the names it passed; a name off the list changes nothing; the end drops
 // the rest.
 TEST_F(PicturePrefetchTest, ReadsOnlyTheListAFewAheadOfTheLoaderAndDropsWhatItPasses) {
@@ -202,7 +202,7 @@ TEST_F(PicturePrefetchTest, ReadsOnlyTheListAFewAheadOfTheLoaderAndDropsWhatItPa
     std::vector<std::string> names;
     for (size_t i = 0; i < ahead + 4; ++i) {
         names.push_back("list" + std::to_string(10 + i) + ".png");
-        Save(names.back(), Texels(4, 4, uint32_t(i)), 4, 4);
+        Save(names.back(), Texels(4, 4, 7), 4, 4);  // one size: taken in the list's order
     }
     Save("extra.png", Texels(64, 64, 99), 64, 64);  // in the folder, not on the list
     PicturePrefetch prefetch(3);
@@ -235,6 +235,17 @@ TEST_F(PicturePrefetchTest, ReadsOnlyTheListAFewAheadOfTheLoaderAndDropsWhatItPa
     read = prefetch.FilesRead();
     EXPECT_EQ(read.end(), std::find(read.begin(), read.end(), dir.File("extra.png")));
     EXPECT_EQ(read.end(), std::find(read.begin(), read.end(), dir.File(names[0])));
+}
+
+// The largest files of the list are begun first.
+TEST_F(PicturePrefetchTest, BeginsTheLargestFilesFirst) {
+    Save("big.png", Texels(300, 200, 5), 300, 200);
+    PicturePrefetch prefetch(1);
+    prefetch.Expect(Files({"a.png", "c.png", "e.png", "big.png", "b.png"}));
+    PreparedPicture picture;
+    EXPECT_FALSE(prefetch.Take(dir.File("a.png"), Bytes(dir.File("a.png")), kSpriteRequest, &picture));
+    prefetch.WaitUntilIdle();
+    EXPECT_EQ(Files({"big.png", "b.png", "e.png", "c.png"}), prefetch.FilesRead());
 }
 
 // A worker that runs out of memory leaves its picture to the loader; the
