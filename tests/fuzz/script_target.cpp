@@ -44,6 +44,9 @@ void RequireUsable(const ScriptCommand& command, int lines) {
         case ScriptOp::Presented:
             Require(command.number >= 1 && command.number <= kMaxPasses, "presented count out of range");
             break;
+        case ScriptOp::Loading:
+            Require(command.number >= 1 && command.number <= 1000, "loading pauses out of range");
+            break;
         case ScriptOp::Rate:
             Require(command.number >= 1 && platform::headless::kVirtualFrequency % command.number == 0,
                     "rate does not divide the counter frequency");
@@ -75,8 +78,9 @@ int FuzzScript(const uint8_t* data, size_t size) {
         return 0;
     }
     const int lines = CountLines(text);
-    for (const ScriptCommand& command : script.commands) {
-        RequireUsable(command, lines);
+    for (size_t i = 0; i < script.commands.size(); ++i) {
+        RequireUsable(script.commands[i], lines);
+        Require(script.commands[i].op != ScriptOp::Loading || i == 0, "loading after another command");
     }
     return 0;
 }

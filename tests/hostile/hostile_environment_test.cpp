@@ -109,7 +109,9 @@ TEST(HostileEnvironment, MinimisedWhileLoadingTheDeviceIsResetAfterwards) {
 
 TEST(HostileEnvironment, ClosedWhileLoadingTheWorldIsBuiltAndTornDown) {
     Sandbox sandbox;
-    const SandboxRun run = sandbox.Run("presented 1\nclose\n");
+    // The loading lasts until its screen's second picture: the close comes
+    // while it loads, however fast the machine.
+    const SandboxRun run = sandbox.Run("loading 2\npresented 1\nclose\n");
     ExpectEndedCleanly(sandbox, run, false);
     EXPECT_EQ(1, LinesStartingWith(run.log, "BYTES GESAMT: "));
     EXPECT_EQ(1, LinesStartingWith(run.log, "mainVP..."));
