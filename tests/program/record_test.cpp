@@ -195,10 +195,10 @@ TEST(Record, ASpringRunGivesItsSetUpRowsAtTheIntervalAndItsHit) {
 // neighbouring rows stays its own.
 TEST(Record, ARowsTimeIsTheStepsThePhysicsTookWhenTheRateChangesMidRun) {
     ProgramRunner program;
-    const ProgramRun run = program.Run(Rate(10) + Click(kStart) + WaitSeconds(10, 0.4) + "rate 20\n" +
-                                           WaitSeconds(20, 0.5) + "rate 5\n" + WaitSeconds(5, 0.6) + Click(kStop) +
-                                           "wait 1\nquit\n",
-                                       {"--record", "runs.csv"});
+    const ProgramRun run =
+        program.Run(Rate(10) + Click(kStart) + WaitSeconds(10, 0.4) + "rate 20\n" + WaitSeconds(20, 0.5) + "rate 5\n" +
+                        WaitSeconds(5, 0.6) + Click(kStop) + "wait 1\nquit\n",
+                    {"--record", "runs.csv"});
     ASSERT_TRUE(run.finished) << run.output;
     const std::vector<RunTable> runs = ReadRuns(ReadWholeFile(program.File("runs.csv")));
     ASSERT_EQ(runs.size(), 1u);
