@@ -112,7 +112,7 @@ void PicturePrefetch::Expect(std::vector<std::string> names) {
     m_Names.reserve(names.size());
     for (size_t place = 0; place < names.size(); ++place) {
         std::error_code error;
-        const uintmax_t size = std::filesystem::file_size(NativePath(names[place]), error);
+        const uintmax_t size = std::filesystem::file_size(NativeFilePath(names[place]), error);
         m_Names.push_back({std::move(names[place]), place, error ? 0 : size});
     }
     std::stable_sort(m_Names.begin(), m_Names.end(),
