@@ -11,6 +11,13 @@ the JavaScript heap (after a garbage collection) and the WebAssembly memory
 are read: they may differ by at most MAX_GROWTH. At the end the page must
 still answer a language switch and a run. The figures are printed.
 
+The rounds read the page and click it through the browser's DevTools
+protocol (Runtime.evaluate by value, Input.dispatchMouseEvent), not through
+WebDriver's scripts: ChromeDriver keeps every result of its own script calls
+bound in the page's heap for the whole session (about 68 bytes each, held as
+remote objects it never releases), and a round's waits make hundreds of such
+calls, which would read as the page's growth.
+
 The shipped page must not carry the renderer benchmark's export (it would
 move the world): that is checked first.
 
@@ -23,9 +30,8 @@ import sys
 import time
 
 import page_test
-from page_test import (ENGLISH_LABEL, GERMAN_LABEL, INFO_BUTTON, START_BUTTON, TURKISH_LABEL, PageTestFailure,
-                       check, click_picture, open_page, presents, say, start_browser, start_server,
-                       wait_for, wait_for_presents)
+from page_test import (ENGLISH_LABEL, GERMAN_LABEL, INFO_BUTTON, PICTURE_HEIGHT, PICTURE_WIDTH, START_BUTTON,
+                       TURKISH_LABEL, PageTestFailure, check, open_page, say, start_browser, start_server, wait_for)
 
 # The picture's points the rounds click: the mode radio buttons, Stop, Reset.
 MODE_RADIOS = [(332, 672), (332, 699), (332, 726), (332, 753)]
@@ -41,8 +47,44 @@ RUN_PICTURES = 20
 # Largest change of either memory between the warm-up and the end, as a share.
 MAX_GROWTH = 0.03
 
-WASM_MEMORY = "return Module.HEAP8.buffer.byteLength"
-RUN_TABLE_LINK = "return Module.UTF8ToString(Module._BrelkRunTableLink())"
+WASM_MEMORY = "Module.HEAP8.buffer.byteLength"
+RUN_TABLE_LINK = "Module.UTF8ToString(Module._BrelkRunTableLink())"
+PRESENTS = "(window.Module && Module.brelkPresents) || 0"
+CANVAS_BOX = "(() => { const r = document.getElementById('canvas').getBoundingClientRect();" \
+             " return [r.left, r.top, r.width, r.height]; })()"
+# The mouse rests on a point before it presses there, as a hand would.
+MOUSE_REST_SECONDS = 0.05
+
+
+def evaluate(driver, expression):
+    """A JavaScript expression's value, read by value: nothing of it stays
+    bound in the page."""
+    reply = driver.execute_cdp_cmd("Runtime.evaluate", {"expression": expression, "returnByValue": True})
+    if "exceptionDetails" in reply:
+        raise PageTestFailure("%s failed: %s" % (expression, reply["exceptionDetails"].get("text")))
+    return reply["result"].get("value")
+
+
+def presents(driver):
+    return evaluate(driver, PRESENTS)
+
+
+def wait_for_presents(driver, count, what):
+    target = presents(driver) + count
+    wait_for(driver, lambda: presents(driver) >= target, what)
+
+
+def click_picture(driver, point):
+    """Moves the mouse to a point of the picture on the displayed canvas and
+    clicks there with the left button."""
+    left, top, width, height = evaluate(driver, CANVAS_BOX)
+    x = left + (point[0] + 0.5) * width / PICTURE_WIDTH
+    y = top + (point[1] + 0.5) * height / PICTURE_HEIGHT
+    mouse = {"x": x, "y": y, "button": "left", "clickCount": 1}
+    driver.execute_cdp_cmd("Input.dispatchMouseEvent", dict(mouse, type="mouseMoved", button="none"))
+    time.sleep(MOUSE_REST_SECONDS)
+    driver.execute_cdp_cmd("Input.dispatchMouseEvent", dict(mouse, type="mousePressed", buttons=1))
+    driver.execute_cdp_cmd("Input.dispatchMouseEvent", dict(mouse, type="mouseReleased", buttons=0))
 
 
 def js_heap(driver):
@@ -52,11 +94,11 @@ def js_heap(driver):
 
 
 def memory(driver):
-    return js_heap(driver), driver.execute_script(WASM_MEMORY)
+    return js_heap(driver), evaluate(driver, WASM_MEMORY)
 
 
 def link_words(driver):
-    return driver.execute_script(RUN_TABLE_LINK)
+    return evaluate(driver, RUN_TABLE_LINK)
 
 
 def step(driver, point, what, pictures=STEP_PICTURES):
@@ -96,7 +138,7 @@ def play_round(driver, number, words):
 
 def soak(driver, base, seconds, warm_up_seconds):
     open_page(driver, base + "index.html")
-    check(driver.execute_script("return typeof Module._BrelkTimeDrawPasses") == "undefined",
+    check(evaluate(driver, "typeof Module._BrelkTimeDrawPasses") == "undefined",
           "the shipped page carries the benchmark's export BrelkTimeDrawPasses")
     words = language_words(driver)
     start = time.monotonic()
