@@ -15,6 +15,7 @@
 #include "platform/win32/window_platform.h"
 #include "simulation/simulation.h"
 #include "simulation/world_ids.h"
+#include "tests/app/world_on_device.h"
 #include "tests/support/program_resources.h"
 
 namespace {
@@ -22,25 +23,8 @@ namespace {
 constexpr int64_t kFrequency = 1000;
 
 // The world on a device without a window, in a folder with the picture set.
-class PageControlsTest : public ::testing::Test {
+class PageControlsTest : public WorldOnDeviceTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(platform::UseScriptedWindowLayer("wait 1\n", &error)) << error;
-        g_hWnd = reinterpret_cast<HWND>(0x1);
-        CreateGlobalResources();
-        ASSERT_NE(g_dx->device, nullptr);
-        g_world = new cSimulation();
-        g_gui = nullptr;
-    }
-
-    void TearDown() override {
-        ChooseStartLanguage(kNoStartLanguage);
-        ReleaseGlobalResources();
-        g_hWnd = nullptr;
-        platform::ResetWindowLayer();
-    }
-
     cButton* Widget(int index) const { return static_cast<cButton*>(g_world->m_GUI->m_Widgets[index]); }
 
     // The text of one control's object, from its key to the closing brace.
@@ -51,8 +35,6 @@ protected:
         }
         return json.substr(start, json.find('}', start) - start + 1);
     }
-
-    WorkingFolder m_Folder;
 };
 
 // The controls come in reading order, each with the rectangle the mouse

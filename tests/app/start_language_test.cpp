@@ -14,6 +14,7 @@
 #include "simulation/language_manager.h"
 #include "simulation/simulation.h"
 #include "simulation/world_ids.h"
+#include "tests/app/world_on_device.h"
 #include "tests/support/program_resources.h"
 
 namespace {
@@ -22,31 +23,16 @@ constexpr int64_t kFrequency = 1000;
 constexpr int32_t kCursorX = 17;
 constexpr int32_t kCursorY = 23;
 
-// The world on a device without a window, in a folder with the picture set.
-class StartLanguageTest : public ::testing::Test {
+// The world on a device without a window, with the cursor at a place of its own.
+class StartLanguageTest : public WorldOnDeviceTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(platform::UseScriptedWindowLayer("wait 1\n", &error)) << error;
-        g_hWnd = reinterpret_cast<HWND>(0x1);
-        CreateGlobalResources();
-        ASSERT_NE(g_dx->device, nullptr);
-        g_world = new cSimulation();
-        g_gui = nullptr;
+        WorldOnDeviceTest::SetUp();
         g_mouseX = kCursorX;
         g_mouseY = kCursorY;
     }
 
-    void TearDown() override {
-        ChooseStartLanguage(kNoStartLanguage);
-        ReleaseGlobalResources();
-        g_hWnd = nullptr;
-        platform::ResetWindowLayer();
-    }
-
     bool Checked(int index) const { return static_cast<cButton*>(g_world->m_GUI->m_Widgets[index])->m_Checked; }
-
-    WorkingFolder m_Folder;
 };
 
 struct StartCase {
