@@ -163,11 +163,7 @@ wait_for 30 restored || fail "un-maximised, the client area is $client_width x $
 echo "un-maximised client area $client_width x $client_height at ($client_x, $client_y)"
 
 wmctrl -i -c "$window"
-for _ in $(seq 1 300); do
-  kill -0 "$brelk_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$brelk_pid" 2>/dev/null && fail "Brelk.exe did not end after its window was closed"
+wait_for 30 ended "$brelk_pid" || fail "Brelk.exe did not end after its window was closed"
 exit_code=0
 wait "$brelk_pid" || exit_code=$?
 [ "$exit_code" -eq 0 ] || fail "Brelk.exe ended with exit code $exit_code"
@@ -184,11 +180,7 @@ echo "message box $WIDTH x $HEIGHT at ($X, $Y)"
 import -window root "$work/message.png"
 xdotool windowfocus --sync "$box"
 xdotool key Return
-for _ in $(seq 1 300); do
-  kill -0 "$alone_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$alone_pid" 2>/dev/null && fail "Brelk.exe did not end after its message"
+wait_for 30 ended "$alone_pid" || fail "Brelk.exe did not end after its message"
 exit_code=0
 wait "$alone_pid" || exit_code=$?
 [ "$exit_code" -eq 3 ] || fail "Brelk.exe alone ended with exit code $exit_code, not 3"

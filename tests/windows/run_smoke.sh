@@ -66,13 +66,7 @@ import -window root "$work/shot2.png"
 
 xdotool windowfocus "$window"
 xdotool key --window "$window" alt+F4
-for _ in $(seq 1 300); do
-  kill -0 "$brelk_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$brelk_pid" 2>/dev/null; then
-  fail "Brelk.exe did not end after Alt+F4"
-fi
+wait_for 30 ended "$brelk_pid" || fail "Brelk.exe did not end after Alt+F4"
 exit_code=0
 wait "$brelk_pid" || exit_code=$?
 [ "$exit_code" -eq 0 ] || fail "Brelk.exe ended with exit code $exit_code"

@@ -7,6 +7,7 @@
 #                                needs Xvfb and wine
 #   fail MESSAGE                 ends the test, keeping the files in $work
 #   wait_for SECONDS COMMAND...  until COMMAND succeeds, or fails after SECONDS
+#   ended PID                    succeeds once the process PID has ended
 wine_session_cleanup() {
   if [ -n "${WINE_SESSION_XVFB_PID:-}" ]; then
     WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null || true
@@ -61,4 +62,8 @@ wait_for() {
     [ "$tries" -gt 0 ] || return 1
     sleep 0.1
   done
+}
+
+ended() {
+  ! kill -0 "$1" 2>/dev/null
 }
